@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/scene/ObjectId.h"
+
+namespace platform {
+
+class SceneObject;
+class Component;
+
+namespace detail {
+SceneObject* ResolveObject(ObjectId id);
+Component* ResolveComponent(ObjectId id, uint64_t serial);
+}  // namespace detail
+
+// A handle to a scene object or to one of its components that survives the object's
+// destruction: it then reads as empty. Keep these, never raw pointers, past a call.
+//
+// Resolving costs a table look-up (and, for components, a scan of the object's few
+// components), so resolve once per call and use the pointer locally.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Assign(target); }
+    Ref(T& target) { Assign(&target); }
+
+    // Converting from a handle of a derived component type.
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
+    Ref(const Ref<U>& other) : object_(other.Object()), serial_(other.Serial()) {}
+
+    T* Get() const {
+        if (!object_) return nullptr;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            return detail::ResolveObject(object_);
+        } else {
+            return static_cast<T*>(detail::ResolveComponent(object_, serial_));
+        }
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& other) const { return object_ == other.object_ && serial_ == other.serial_; }
+
+    void Reset() { object_ = {}; serial_ = 0; }
+    ObjectId Object() const { return object_; }
+    uint64_t Serial() const { return serial_; }
+
+private:
+    void Assign(T* target);
+
+    ObjectId object_{};
+    uint64_t serial_ = 0;  // component serial; 0 for an object handle
+};
+
+// Dependent on T, so the full SceneObject / Component types are only needed where a
+// handle is made from a pointer.
+template <class T>
+void Ref<T>::Assign(T* target) {
+    if (!target) return;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        object_ = target->Id();
+    } else {
+        object_ = target->gameObject().Id();
+        serial_ = target->Serial();
+    }
+}
+
+}  // namespace platform

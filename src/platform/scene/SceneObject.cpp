@@ -1,0 +1,38 @@
+#include "platform/scene/SceneObject.h"
+
+#include "platform/scene/World.h"
+
+namespace platform {
+
+SceneObject::SceneObject(World& world, ObjectId id, std::string name)
+    : world_(world), id_(id), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) { world_.SetActive(*this, active); }
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    world_.OnAttach(c);
+}
+
+void SceneObject::DestroyComponent(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    world_.pendingComponentDestroy_.push_back(&component);
+}
+
+namespace detail {
+SceneObject* ResolveObject(ObjectId id) {
+    World* w = World::CurrentOrNull();
+    return w ? w->Resolve(id) : nullptr;
+}
+Component* ResolveComponent(ObjectId id, uint64_t serial) {
+    World* w = World::CurrentOrNull();
+    return w ? w->ResolveComponent(id, serial) : nullptr;
+}
+}  // namespace detail
+
+}  // namespace platform

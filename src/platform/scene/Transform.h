@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/ObjectId.h"
+
+namespace platform {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object relative to its parent, and the
+// parent/child links. Part of its SceneObject (not a component); world values are
+// computed through the parent chain on request, so they are always current.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Vec3 localPosition{0, 0, 0};
+    Quat localRotation{1, 0, 0, 0};
+    Vec3 localScale{1, 1, 1};
+
+    SceneObject& gameObject() const { return owner_; }
+
+    // World space.
+    Vec3 position() const;
+    void SetPosition(const Vec3& world);
+    Quat rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 eulerAngles() const;  // world, each in [0, 360)
+    void SetEulerAngles(const Vec3& degrees);
+    Vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vec3& degrees);
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const;
+    Vec3 right() const;
+    Vec3 up() const;
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const;
+    Vec3 InverseTransformDirection(const Vec3& world) const;
+
+    // Moves along the object's own axes (self) or the world's.
+    void Translate(const Vec3& delta, bool selfSpace = true);
+    // Turns by Euler degrees about the object's own axes (self) or the world's.
+    void Rotate(const Vec3& eulerDegrees, bool selfSpace = true);
+    void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    void LookAt(const Vec3& worldTarget, const Vec3& up = kUp);
+
+    // Hierarchy. Children keep their order of attachment.
+    Transform* parent() const;
+    // worldPositionStays keeps the world pose; otherwise the local values are kept.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    // A direct child by name, or a '/'-separated path of names below this one.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    bool IsChildOf(const Transform& other) const;
+
+    const std::vector<ObjectId>& ChildIds() const { return children_; }
+    ObjectId ParentId() const { return parent_; }
+
+private:
+    friend class World;
+
+    SceneObject& owner_;
+    ObjectId parent_{};
+    std::vector<ObjectId> children_;
+};
+
+}  // namespace platform

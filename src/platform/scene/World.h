@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/ObjectId.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/SequenceRunner.h"
+#include "platform/time/Time.h"
+#include "platform/time/TimerQueue.h"
+#include "platform/tween/TweenRunner.h"
+
+namespace platform {
+
+// Owns every scene object (and through them every component), the clock, timers,
+// sequences, tweens and the scene list. One world is current at a time; handles and
+// the static accessors (Time, Ref) resolve against it.
+//
+// Objects live in a slot table: an ObjectId names a slot and its generation, so a
+// handle to a destroyed object reads as empty even after its slot is reused.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+    void MakeCurrent();
+
+    // --- objects -------------------------------------------------------------------
+    // A new active object in the active scene (or under `parent`, in the parent's scene).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent.
+    void Destroy(SceneObject& object);
+    // Now: hooks run at once. Never call on an object whose hooks are on the stack.
+    void DestroyImmediate(SceneObject& object);
+    // Moves the object's root into the scene that survives scene loads.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    SceneObject* Resolve(ObjectId id) const;
+    Component* ResolveComponent(ObjectId object, uint64_t serial) const;
+    bool IsAlive(uint64_t componentSerial) const;
+
+    // --- look-ups ------------------------------------------------------------------
+    // An active object by name, or a '/'-separated path whose first name is a root.
+    SceneObject* Find(std::string_view nameOrPath) const;
+    // Like Find, but also finds inactive objects; an active match wins over an inactive one.
+    SceneObject* FindAny(std::string_view nameOrPath) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Root objects of every loaded scene, in creation order.
+    std::vector<SceneObject*> Roots() const;
+    size_t ObjectCount() const { return liveObjects_; }
+
+    // While a scope is open, Awake and OnEnable of new components wait until it closes,
+    // so a scene builder can wire fields first (a component sees a finished scene).
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- frame phases, in the order the engine calls them ----------------------------
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunTimersAndSequences();
+    void RunTweens();
+    void RunLateUpdate();
+    void RunOnGUI();
+    void RunEndOfFrame();
+    // Deferred destroys, then a requested scene change.
+    void FlushFrameEnd();
+
+    // Delivers a hook to every active, enabled component of one object.
+    template <class Fn>
+    void ForEachActiveComponent(SceneObject& object, Fn&& fn);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    TimerQueue& timers() { return timers_; }
+    SequenceRunner& sequences() { return sequences_; }
+    TweenRunner& tweens() { return tweens_; }
+    SceneManager& scenes() { return scenes_; }
+
+    // Called by SceneManager.
+    void UnloadSceneObjects(int sceneHandle);
+    void SetActiveScene(int sceneHandle) { activeScene_ = sceneHandle; }
+    int activeScene() const { return activeScene_; }
+    static constexpr int kPersistentScene = -1;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    struct Slot {
+        std::unique_ptr<SceneObject> object;
+        uint32_t generation = 1;
+    };
+
+    void OnAttach(Component& component);
+    void Reparent(SceneObject& child, SceneObject* newParent, bool worldPositionStays);
+    void SetActive(SceneObject& object, bool active);
+    void SetComponentEnabled(Component& component, bool enabled);
+    void ApplyActivation(const std::vector<SceneObject*>& changed);
+    void RefreshHierarchy(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
+    void Activate(Component& component);
+    void Deactivate(Component& component);
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
+    SceneObject* FindPath(std::string_view path, bool includeInactive) const;
+    template <class Visit>
+    void VisitAll(bool includeInactive, Visit&& visit) const;
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<ObjectId> roots_;
+    size_t liveObjects_ = 0;
+
+    // Every attached component in attach order; destroyed ones become null until the
+    // end-of-frame sweep, so a phase can iterate by index while components come and go.
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<ObjectId> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    bool componentsDirty_ = false;
+    int buildDepth_ = 0;
+    uint64_t nextSerial_ = 1;
+    int activeScene_ = 0;
+
+    TimeState time_;
+    TimerQueue timers_;
+    SequenceRunner sequences_;
+    TweenRunner tweens_;
+    SceneManager scenes_;
+};
+
+}  // namespace platform
+
+#include "platform/scene/SceneObjectInline.h"
+#include "platform/scene/WorldInline.h"

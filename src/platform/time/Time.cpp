@@ -1,0 +1,31 @@
+#include "platform/time/Time.h"
+
+#include <algorithm>
+
+#include "platform/scene/World.h"
+
+namespace platform {
+
+void TimeState::Advance(float realDelta) {
+    realDelta = std::max(realDelta, 0.0f);
+    unscaledDelta = realDelta;
+    delta = std::min(realDelta, kMaxDelta) * timeScale;
+    gameTime += delta;
+    realTime += realDelta;
+    ++frame;
+}
+
+static TimeState& State() { return World::Current().time(); }
+
+float Time::deltaTime() {
+    const TimeState& t = State();
+    return t.inFixedStep ? TimeState::kFixedDelta * t.timeScale : t.delta;
+}
+float Time::unscaledDeltaTime() { return State().unscaledDelta; }
+float Time::time() { return static_cast<float>(State().gameTime); }
+float Time::unscaledTime() { return static_cast<float>(State().realTime); }
+float Time::timeScale() { return State().timeScale; }
+void Time::SetTimeScale(float scale) { State().timeScale = std::max(scale, 0.0f); }
+uint64_t Time::frameCount() { return State().frame; }
+
+}  // namespace platform
