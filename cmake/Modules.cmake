@@ -28,6 +28,10 @@ function(brevlo_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "BREVLO_ASSETS=${PROJECT_BINARY_DIR}/assets;BREVLO_BIN=$<TARGET_FILE:brevlo>")
+  # Where tests find the game binary and the build's assets (an environment variable of
+  # the same name, without _PATH, wins).
+  target_compile_definitions(${name} PRIVATE BREVLO_BIN_PATH="$<TARGET_FILE:brevlo>"
+                                             BREVLO_ASSETS_PATH="${PROJECT_BINARY_DIR}/assets")
+  add_dependencies(${name} brevlo)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,1 @@
+#include "garage/GetStickerColor.h"

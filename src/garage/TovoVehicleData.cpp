@@ -1,0 +1,105 @@
+#include "garage/TovoVehicleData.h"
+
+#include <string>
+
+#include "garage/TyreTreads.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "progress/ProgressKeys.h"
+
+namespace brevlo {
+namespace {
+
+using platform::Color;
+using platform::Material;
+using platform::ShaderKind;
+
+// Paint a player can tell apart on a small phone screen, first entry the factory red.
+constexpr Color kCarColors[] = {
+    Color::Hex(0xC8102E),  // red
+    Color::Hex(0xF2F2F2),  // white
+    Color::Hex(0x1C1C1E),  // black
+    Color::Hex(0x1F4FBF),  // blue
+    Color::Hex(0xF5C518),  // yellow
+    Color::Hex(0x2E8B3A),  // green
+    Color::Hex(0xF26A1B),  // orange
+    Color::Hex(0xA8ADB4),  // silver
+    Color::Hex(0x6A2C91),  // purple
+    Color::Hex(0x00A3A3),  // teal
+};
+// Multiplied with the light tread pictures, so entry 0 reads as ordinary dark rubber.
+constexpr Color kTyreColors[] = {
+    Color::Hex(0x303030),  // rubber
+    Color::Hex(0x7A7A7A),  // grey
+    Color::Hex(0xEDEDED),  // white
+    Color::Hex(0xB22222),  // red
+    Color::Hex(0x2850A8),  // blue
+    Color::Hex(0xE8B90F),  // yellow
+};
+constexpr Color kStickerColors[] = {
+    Color::Hex(0xFFFFFF),  // white
+    Color::Hex(0x111111),  // black
+    Color::Hex(0xE21B1B),  // red
+    Color::Hex(0xFFD400),  // yellow
+    Color::Hex(0x00B8D9),  // cyan
+    Color::Hex(0x7ED321),  // lime
+    Color::Hex(0xFF5FA2),  // pink
+    Color::Hex(0xFF8A00),  // orange
+};
+
+std::vector<std::shared_ptr<Material>> BodyFamily(const char* family, Color paint) {
+    std::vector<std::shared_ptr<Material>> mats;
+    for (int car = 1; car <= keys::kCarCount; ++car) {
+        auto m = Material::Create(ShaderKind::Lit, paint, std::string(family) + std::to_string(car));
+        m->SetFloat("_Glossiness", 0.65f);
+        mats.push_back(std::move(m));
+    }
+    return mats;
+}
+
+std::vector<std::shared_ptr<Material>> TyreFamily(const char* family, Color rubber,
+                                                  const std::shared_ptr<platform::Texture>& tread) {
+    std::vector<std::shared_ptr<Material>> mats;
+    for (int car = 1; car <= keys::kCarCount; ++car) {
+        auto m = Material::Create(ShaderKind::Lit, rubber, std::string(family) + std::to_string(car));
+        m->SetMainTexture(tread);
+        m->SetFloat("_Glossiness", 0.1f);
+        mats.push_back(std::move(m));
+    }
+    return mats;
+}
+
+}  // namespace
+
+TovoVehicleData::TovoVehicleData()
+    : carColors(std::begin(kCarColors), std::end(kCarColors)),
+      tyreColors(std::begin(kTyreColors), std::end(kTyreColors)),
+      stickerColors(std::begin(kStickerColors), std::end(kStickerColors)) {
+    for (int style = 0; style < TyreTreads::kStyleCount; ++style) tyreTextures.push_back(TyreTreads::Make(style));
+    carMats = BodyFamily("CarBody", carColors.front());
+    carMats2 = BodyFamily("DisplayBody", carColors.front());
+    carMats3 = BodyFamily("DeckBody", carColors.front());
+    tyreMats = TyreFamily("CarTyre", tyreColors.front(), tyreTextures.front());
+    tyreMats2 = TyreFamily("DisplayTyre", tyreColors.front(), tyreTextures.front());
+    tyreMats3 = TyreFamily("DeckTyre", tyreColors.front(), tyreTextures.front());
+}
+
+void TovoVehicleData::Awake() { world().DontDestroyOnLoad(gameObject()); }
+
+TovoVehicleData* TovoVehicleData::Find() {
+    platform::World* world = platform::World::CurrentOrNull();
+    return world ? world->FindObjectOfType<TovoVehicleData>() : nullptr;
+}
+
+bool TovoVehicleData::FirstReport(const std::string& message) { return reported_.insert(message).second; }
+
+void TovoVehicleData::ReportOnce(std::string_view what, int position, size_t count) {
+    std::string line = "TovoVehicleData: " + std::string(what) + " asks for entry " + std::to_string(position) +
+                       " of " + std::to_string(count);
+    if (!FirstReport(line)) return;
+    platform::Log::Error(line + (count ? "; using entry 0" : "; the list is empty"));
+}
+
+}  // namespace brevlo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Material;
+class Texture;
+}  // namespace platform
+
+namespace brevlo {
+
+// The appearance catalogue that every stored look indexes into: per-car body and tyre
+// materials in three families, and the colour and tyre-style lists of the garage.
+// Kept alive across scene loads; readers find it by type on their first frame.
+//
+// The materials are shared assets: a colour set on carMats[2] shows on every model
+// that draws with it, in every scene, for the rest of the run.
+class TovoVehicleData : public platform::Component {
+public:
+    // Fills every list with the game's own catalogue (see the .cpp for the values).
+    TovoVehicleData();
+
+    void Awake() override;
+
+    // By car index (car number - 1). carMats/tyreMats dress the garage cars and the
+    // player's car; the 2 and 3 families dress display models on the truck and decks.
+    std::vector<std::shared_ptr<platform::Material>> carMats;
+    std::vector<std::shared_ptr<platform::Material>> carMats2;
+    std::vector<std::shared_ptr<platform::Material>> carMats3;
+    std::vector<std::shared_ptr<platform::Material>> tyreMats;
+    std::vector<std::shared_ptr<platform::Material>> tyreMats2;
+    std::vector<std::shared_ptr<platform::Material>> tyreMats3;
+    // By stored choice - 1.
+    std::vector<platform::Color> carColors;
+    std::vector<platform::Color> tyreColors;
+    std::vector<platform::Color> stickerColors;
+    std::vector<std::shared_ptr<platform::Texture>> tyreTextures;
+
+    // The first enabled catalogue of the current world, or null.
+    static TovoVehicleData* Find();
+
+    // Entry `position` (0-based) of `list`. A position outside the list picks entry 0,
+    // and an empty list gives null; either is logged once per `what` and position for
+    // the life of this catalogue, so a per-frame reader does not flood the log.
+    template <class T>
+    T* Entry(std::vector<T>& list, int position, std::string_view what) {
+        if (position >= 0 && static_cast<size_t>(position) < list.size()) return &list[static_cast<size_t>(position)];
+        ReportOnce(what, position, list.size());
+        return list.empty() ? nullptr : &list.front();
+    }
+
+    // Shared "log this fault once" memory for the look components; true the first time
+    // `message` is seen by this catalogue.
+    bool FirstReport(const std::string& message);
+
+private:
+    void ReportOnce(std::string_view what, int position, size_t count);
+
+    std::unordered_set<std::string> reported_;
+};
+
+}  // namespace brevlo

@@ -1,0 +1,27 @@
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Options.h"
+#include "scenes/SceneList.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const platform::ParseResult parsed = platform::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "brevlo: %s\n%s", parsed.error.c_str(), platform::Usage("brevlo").c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(platform::Usage("brevlo").c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("Brevlo %s\n", brevlo::build::kVersion);
+        return 0;
+    }
+    platform::Engine engine(parsed.options);
+    return engine.Run(brevlo::RegisterScenes);
+}

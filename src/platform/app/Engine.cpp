@@ -1,0 +1,388 @@
+#include "platform/app/Engine.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+
+#include "platform/app/Application.h"
+#include "platform/app/ScenarioRunner.h"
+#include "platform/scene/World.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/services/WallClock.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
+#include "platform/input/SdlInput.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/Mixer.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/GraphicsDevice.h"
+
+
+namespace platform {
+namespace {
+
+// A termination signal ends the loop after the current frame, so its writes commit.
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void OnStopSignal(int) { gStopSignal = 1; }
+
+std::filesystem::path DefaultDataDir() {
+    if (char* pref = SDL_GetPrefPath("Brevlo", "Brevlo")) {
+        std::filesystem::path path(pref);
+        SDL_free(pref);
+        return path;
+    }
+    if (const char* home = std::getenv("HOME")) return std::filesystem::path(home) / ".local/share/Brevlo/Brevlo";
+    return std::filesystem::temp_directory_path() / "brevlo";
+}
+
+// A fresh folder for a scenario run, so a script never touches a player's saves.
+std::filesystem::path MakeScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brevlo-scenario-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) return made;
+    return std::filesystem::temp_directory_path() / "brevlo-scenario";
+}
+
+}  // namespace
+
+struct Engine::Impl : public ScenarioActions {
+    explicit Impl(Options o) : options(std::move(o)) {}
+
+    Options options;
+    World world_;
+    std::filesystem::path dataDir;
+    bool scratchData = false;
+
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<JsonlAnalytics> jsonl;
+    std::unique_ptr<MemoryAnalytics> analytics;
+    std::unique_ptr<FakeClock> fakeClock;
+    std::unique_ptr<RecordingHaptics> haptics;
+    EventSystem events;
+    std::unique_ptr<SdlInput> sdlInput;
+    PhysicsWorld physics;
+    Mixer mixer;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<GraphicsDevice> gfx;
+    std::unique_ptr<ScenarioRunner> runner;
+    int screenshotCount = 0;
+
+    // --- ScenarioActions ---
+    World& world() override { return world_; }
+
+    std::string PointerAt(SceneObject& target, std::optional<Vec2>& at) {
+        at = events.ScreenPointOf(target);
+        if (!at) return target.name() + " has no place on screen";
+        if (!target.activeInHierarchy()) return target.name() + " is not active";
+        return {};
+    }
+    std::string PointerDown(SceneObject& target, int id) override {
+        std::optional<Vec2> at;
+        if (std::string e = PointerAt(target, at); !e.empty()) return e;
+        events.PointerDown(id, *at);
+        return {};
+    }
+    std::string PointerUp(SceneObject& target, int id) override {
+        std::optional<Vec2> at = events.ScreenPointOf(target);
+        events.PointerUp(id, at.value_or(Vec2{-1, -1}));
+        return {};
+    }
+    std::string Slide(SceneObject& target, float value, int id) override {
+        Slider* slider = target.GetComponent<Slider>();
+        RectTransform* rect = target.GetComponent<RectTransform>();
+        if (!slider || !rect) return target.name() + " is not a slider";
+        const Rect r = rect->ScreenRect();
+        const float range = slider->maxValue - slider->minValue;
+        const float t = range != 0 ? Clamp01((value - slider->minValue) / range) : 0;
+        Vec2 at = r.center();
+        switch (slider->direction) {
+            case Slider::Direction::LeftToRight: at.x = r.x + t * r.width; break;
+            case Slider::Direction::RightToLeft: at.x = r.x + (1 - t) * r.width; break;
+            case Slider::Direction::BottomToTop: at.y = r.y + (1 - t) * r.height; break;  // screen y grows down
+            case Slider::Direction::TopToBottom: at.y = r.y + t * r.height; break;
+        }
+        events.PointerDown(id, at);
+        events.PointerMove(id, at);
+        return {};
+    }
+    std::string Drag(SceneObject& target, Vec2 delta, int id) override {
+        std::optional<Vec2> at;
+        if (std::string e = PointerAt(target, at); !e.empty()) return e;
+        events.PointerDown(id, *at);
+        events.PointerMove(id, *at + delta);
+        events.PointerUp(id, *at + delta);
+        return {};
+    }
+    std::string Teleport(SceneObject& target, Vec3 position, float yaw) override {
+        const Quat rotation = EulerDegrees(0, yaw, 0);
+        if (Rigidbody* body = target.GetComponent<Rigidbody>()) {
+            body->Teleport(position, rotation);
+        } else {
+            target.transform().SetPosition(position);
+            target.transform().SetRotation(rotation);
+        }
+        return {};
+    }
+    std::string Screenshot(const std::filesystem::path& file) override {
+        if (!gfx) return "screenshot needs --offscreen or a window";
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        if (!gfx->SavePng(file.string())) return "cannot write " + file.string();
+        Log::Info("screenshot " + file.string());
+        return {};
+    }
+    void ShiftClock(Ticks delta) override {
+        if (fakeClock) {
+            fakeClock->Advance(delta);
+        } else {
+            Log::Error("scenario: clock shifts need --clock");
+        }
+    }
+    bool HasEvent(std::string_view name) override { return analytics && analytics->Has(name); }
+
+    int Setup();
+    int OpenDevices();
+    void PollPlatformEvents();
+    void Render();
+    void Frame(float dt);
+    void Teardown();
+};
+
+Engine::Engine(Options options) : impl_(std::make_unique<Impl>(std::move(options))) { impl_->world_.MakeCurrent(); }
+
+Engine::~Engine() { impl_->Teardown(); }
+
+World& Engine::world() { return impl_->world_; }
+
+int Engine::Impl::Setup() {
+    if (options.dataDir) {
+        dataDir = *options.dataDir;
+    } else if (options.script) {
+        dataDir = MakeScratchDir();
+        scratchData = true;
+    } else {
+        dataDir = DefaultDataDir();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    Log::OpenFile(dataDir);
+    Application::SetDataPath(dataDir);
+
+    auto opened = SqliteStore::Open(dataDir);
+    switch (opened.status) {
+        case SqliteStore::OpenStatus::Opened: store = std::move(opened.store); break;
+        case SqliteStore::OpenStatus::Locked:
+            std::fprintf(stderr, "Brevlo is already running with the saves in %s; close it first.\n",
+                         dataDir.c_str());
+            return 3;
+        case SqliteStore::OpenStatus::Failed:
+            // Play goes on; progress of this run stays in memory only.
+            Log::Error("saved progress cannot be opened; this run's progress will not be kept");
+            store = std::make_unique<MemoryStore>();
+            break;
+    }
+    Prefs::Install(store.get());
+
+    jsonl = std::make_unique<JsonlAnalytics>(dataDir / "analytics.jsonl");
+    analytics = std::make_unique<MemoryAnalytics>(jsonl.get());
+    AnalyticsClient::SetCurrent(analytics.get());
+
+    if (options.clock) {
+        fakeClock = std::make_unique<FakeClock>(*ParseIsoInstant(*options.clock));
+        WallClock::SetCurrent(fakeClock.get());
+    }
+    Screen::SetSize(options.width, options.height);
+    physics.MakeCurrent();
+    Mixer::SetCurrent(&mixer);
+    return OpenDevices();
+}
+
+int Engine::Impl::OpenDevices() {
+    if (options.display == DisplayMode::Headless) {
+        audio = std::make_unique<AudioDevice>(mixer, AudioDevice::Options{.headless = true});
+        return 0;
+    }
+    GraphicsDeviceOptions g;
+    g.width = options.width;
+    g.height = options.height;
+    g.offscreen = options.display == DisplayMode::Offscreen;
+    g.fullscreen = options.fullscreen;
+    // A scenario's frames are simulated: waiting for vsync would only slow it down.
+    g.vsync = !options.script;
+    std::string error;
+    gfx = GraphicsDevice::Create(g, &error);
+    if (!gfx) {
+        if (options.display == DisplayMode::Window) {
+            std::fprintf(stderr,
+                         "brevlo: cannot open a window (%s). Without a display, run with --offscreen "
+                         "(renders without one) or --headless (no rendering).\n",
+                         error.c_str());
+        } else {
+            std::fprintf(stderr, "brevlo: cannot render offscreen (%s); try --headless.\n", error.c_str());
+        }
+        return 2;
+    }
+    Log::Info("graphics: " + gfx->rendererName());
+    Screen::SetSize(gfx->width(), gfx->height());
+    sdlInput = std::make_unique<SdlInput>(Input::State(), events);
+    sdlInput->SetWindowSize(options.width, options.height);
+    sdlInput->OpenConnectedGamepads();
+    audio = std::make_unique<AudioDevice>(mixer);
+    return 0;
+}
+
+void Engine::Impl::PollPlatformEvents() {
+    if (!gfx) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: Application::Quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    gfx->RefreshSize();
+                    Screen::SetSize(gfx->width(), gfx->height());
+                    sdlInput->SetWindowSize(e.window.data1, e.window.data2);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Application::NotifyFocus(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    Application::NotifyFocus(true);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) gfx->ToggleFullscreen();
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) {
+                    const auto file = dataDir / ("screenshot-" + std::to_string(++screenshotCount) + ".png");
+                    Screenshot(file);
+                }
+                break;
+            default: break;
+        }
+        sdlInput->HandleEvent(&e);
+    }
+}
+
+void Engine::Impl::Render() {
+    if (!gfx) return;
+    gfx->Present();
+}
+
+void Engine::Impl::Frame(float dt) {
+    world_.MakeCurrent();
+    world_.time().Advance(dt);
+    if (fakeClock) fakeClock->Advance(static_cast<Ticks>(static_cast<double>(dt) * kTicksPerSecond));
+
+    // 1. events
+    Input::State().BeginFrame();
+    PollPlatformEvents();
+    events.Process(world_);
+    // 2. Start
+    world_.RunStarts();
+    // 3. fixed steps, each followed by its trigger and collision callbacks
+    physics.Step(world_, dt);
+    // 4-7.
+    world_.RunUpdate();
+    world_.RunTimersAndSequences();
+    world_.RunTweens();
+    world_.RunLateUpdate();
+    // 8. render
+    GUI::Clear();
+    world_.RunOnGUI();
+    Render();
+    if (audio) audio->Update(dt);
+    // 9-10.
+    world_.RunEndOfFrame();
+    store->Commit();
+    world_.FlushFrameEnd();
+}
+
+void Engine::Impl::Teardown() {
+    world_.sequences().StopAll();
+    // The scene goes before the devices its components talk to.
+    world_.UnloadSceneObjects(world_.activeScene());
+    world_.UnloadSceneObjects(World::kPersistentScene);
+    if (store) store->Commit();
+    audio.reset();
+    Mixer::SetCurrent(nullptr);
+    sdlInput.reset();
+    gfx.reset();
+    Prefs::Install(nullptr);
+    AnalyticsClient::SetCurrent(nullptr);
+    WallClock::SetCurrent(nullptr);
+    Log::CloseFile();
+    if (scratchData) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+}
+
+void Engine::Frame(float dt) { impl_->Frame(dt); }
+
+int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
+    Impl& d = *impl_;
+    std::optional<ScenarioParse> script;
+    if (d.options.script) {
+        script = ParseScenario(*d.options.script);
+        if (!script->error.empty()) {
+            std::fprintf(stderr, "%s\n", script->error.c_str());
+            return 2;
+        }
+    }
+    if (const int code = d.Setup(); code != 0) return code;
+    registerScenes(d.world_.scenes());
+
+    if (script) {
+        d.runner = std::make_unique<ScenarioRunner>(std::move(script->commands), d.options.script->string(), d);
+        d.runner->Prelude();
+    }
+    const bool opened = d.options.scene ? d.world_.scenes().LoadNow(*d.options.scene) : d.world_.scenes().LoadScene(0);
+    if (!opened) {
+        std::fprintf(stderr, "no scene %s\n", d.options.scene ? d.options.scene->c_str() : "at position 0");
+        return 2;
+    }
+    if (!d.options.scene) d.world_.FlushFrameEnd();
+
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const bool paced = !d.runner && d.options.display == DisplayMode::Headless;
+    while (!Application::isQuitting() && !gStopSignal) {
+        if (d.runner && !d.runner->BeforeFrame()) break;
+        float dt = ScenarioRunner::kFrameTime;
+        if (!d.runner) {
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        d.Frame(dt);
+        // Without vsync to hold it back, a headless game would spin a core.
+        if (paced) std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+    }
+    if (gStopSignal) Log::Info("stopped by a signal; progress saved");
+    if (!d.runner) return 0;
+    for (const std::string& failure : d.runner->failures()) std::fprintf(stderr, "FAILED %s\n", failure.c_str());
+    std::fprintf(stderr, "scenario %s: %s\n", d.options.script->c_str(),
+                 d.runner->ExitCode() == 0 ? "every expectation held" : "some expectations failed");
+    return d.runner->ExitCode();
+}
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/app/ScenarioRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+namespace {
+
+// Scenario pointers stand apart from real fingers (0..) and the mouse (-1).
+constexpr int kPointerBase = 100;
+
+Ticks ClockShift(const std::string& s) {
+    const double amount = std::stod(s.substr(1, s.size() - 2)) * (s[0] == '-' ? -1 : 1);
+    double seconds = amount;
+    switch (s.back()) {
+        case 'd': seconds *= 86400; break;
+        case 'h': seconds *= 3600; break;
+        case 'm': seconds *= 60; break;
+        default: break;
+    }
+    return static_cast<Ticks>(std::llround(seconds * kTicksPerSecond));
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(std::vector<ScenarioCommand> commands, std::string fileName, ScenarioActions& actions)
+    : commands_(std::move(commands)), fileName_(std::move(fileName)), actions_(actions) {}
+
+void ScenarioRunner::Prelude() { RunCommands(true); }
+
+bool ScenarioRunner::BeforeFrame() {
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return true;
+    }
+    RunCommands(false);
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return true;
+    }
+    return false;
+}
+
+void ScenarioRunner::RunCommands(bool prelude) {
+    while (next_ < commands_.size() && framesLeft_ == 0) {
+        const ScenarioCommand& c = commands_[next_];
+        // Before the first frame there is nothing to click yet; only store and clock edits run.
+        if (prelude && c.verb != "set-key" && c.verb != "set-text-key" && c.verb != "clock") return;
+        ++next_;
+        Execute(c);
+    }
+}
+
+void ScenarioRunner::Fail(const ScenarioCommand& c, const std::string& why) {
+    std::string message = fileName_ + ":" + std::to_string(c.line) + ": " + why + "  [" + c.text + "]";
+    Log::Error("scenario: " + message);
+    failures_.push_back(std::move(message));
+}
+
+SceneObject* ScenarioRunner::Target(const ScenarioCommand& c, const std::string& path) {
+    SceneObject* o = actions_.world().FindAny(path);
+    if (!o) Fail(c, "no object '" + path + "' in scene " + actions_.world().scenes().activeName());
+    return o;
+}
+
+int ScenarioRunner::PointerFor(const std::string& path) {
+    auto it = std::find(held_.begin(), held_.end(), path);
+    if (it != held_.end()) return kPointerBase + static_cast<int>(it - held_.begin());
+    auto free = std::find(held_.begin(), held_.end(), std::string{});
+    if (free == held_.end()) {
+        held_.push_back(path);
+        return kPointerBase + static_cast<int>(held_.size() - 1);
+    }
+    *free = path;
+    return kPointerBase + static_cast<int>(free - held_.begin());
+}
+
+void ScenarioRunner::Execute(const ScenarioCommand& c) {
+    const auto& a = c.args;
+    const std::string& v = c.verb;
+    auto check = [&](const std::string& error) {
+        if (!error.empty()) Fail(c, error);
+    };
+    if (v == "wait") {
+        framesLeft_ = std::max<int64_t>(1, std::llround(std::stod(a[0]) / kFrameTime));
+    } else if (v == "frames") {
+        framesLeft_ = std::stoll(a[0]);
+    } else if (v == "set-key") {
+        Prefs::SetInt(a[0], static_cast<int32_t>(std::stoll(a[1])));
+    } else if (v == "set-text-key") {
+        Prefs::SetString(a[0], a[1]);
+    } else if (v == "clock") {
+        actions_.ShiftClock(ClockShift(a[0]));
+    } else if (v == "click") {
+        if (SceneObject* o = Target(c, a[0])) {
+            const int id = PointerFor(a[0]);
+            check(actions_.PointerDown(*o, id));
+            check(actions_.PointerUp(*o, id));
+            held_[id - kPointerBase].clear();
+        }
+    } else if (v == "press") {
+        if (SceneObject* o = Target(c, a[0])) check(actions_.PointerDown(*o, PointerFor(a[0])));
+    } else if (v == "release") {
+        auto it = std::find(held_.begin(), held_.end(), a[0]);
+        if (it == held_.end()) {
+            Fail(c, a[0] + " is not held");
+        } else if (SceneObject* o = Target(c, a[0])) {
+            check(actions_.PointerUp(*o, kPointerBase + static_cast<int>(it - held_.begin())));
+            it->clear();
+        }
+    } else if (v == "slide") {
+        if (SceneObject* o = Target(c, a[0])) check(actions_.Slide(*o, std::stof(a[1]), PointerFor(a[0])));
+    } else if (v == "drag") {
+        if (SceneObject* o = Target(c, a[0])) {
+            const int id = PointerFor(a[0]);
+            check(actions_.Drag(*o, {std::stof(a[1]), std::stof(a[2])}, id));
+            held_[id - kPointerBase].clear();
+        }
+    } else if (v == "teleport") {
+        if (SceneObject* o = Target(c, a[0]))
+            check(actions_.Teleport(*o, {std::stof(a[1]), std::stof(a[2]), std::stof(a[3])}, std::stof(a[4])));
+    } else if (v == "screenshot") {
+        check(actions_.Screenshot(a[0]));
+    } else if (v == "expect") {
+        Expect(c);
+    }
+}
+
+void ScenarioRunner::Expect(const ScenarioCommand& c) {
+    const auto& a = c.args;
+    const std::string& kind = a[0];
+    World& world = actions_.world();
+    if (kind == "scene") {
+        if (world.scenes().activeName() != a[1]) Fail(c, "scene is " + world.scenes().activeName());
+    } else if (kind == "key") {
+        const int32_t want = static_cast<int32_t>(std::stoll(a[2]));
+        const int32_t got = Prefs::GetInt(a[1]);
+        if (got != want) Fail(c, a[1] + " is " + std::to_string(got));
+    } else if (kind == "text-key") {
+        const std::string got = Prefs::GetString(a[1]);
+        if (got != a[2]) Fail(c, a[1] + " is \"" + got + "\"");
+    } else if (kind == "active") {
+        const bool want = a[2] == "true";
+        SceneObject* o = world.FindAny(a[1]);
+        const bool got = o && o->activeInHierarchy();
+        if (!o && want) Fail(c, "no object '" + a[1] + "'");
+        else if (got != want) Fail(c, a[1] + (got ? " is active" : " is not active"));
+    } else if (kind == "text") {
+        SceneObject* o = world.FindAny(a[1]);
+        const Text* text = o ? o->GetComponent<Text>() : nullptr;
+        if (!text) Fail(c, "no text label '" + a[1] + "'");
+        else if (text->text != a[2]) Fail(c, a[1] + " shows \"" + text->text + "\"");
+    } else if (kind == "log") {
+        if (!Log::Contains(a[1])) Fail(c, "no log line contains \"" + a[1] + "\"");
+    } else if (kind == "no-log") {
+        if (Log::Contains(a[1])) Fail(c, "a log line contains \"" + a[1] + "\"");
+    } else if (kind == "event") {
+        if (!actions_.HasEvent(a[1])) Fail(c, "event " + a[1] + " was not sent");
+    } else if (kind == "no-event") {
+        if (actions_.HasEvent(a[1])) Fail(c, "event " + a[1] + " was sent");
+    } else if (kind == "time-scale") {
+        if (std::abs(Time::timeScale() - std::stof(a[1])) > 1e-4f)
+            Fail(c, "time scale is " + std::to_string(Time::timeScale()));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,496 @@
+#include "platform/audio/MusicSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/Biquad.h"
+#include "platform/audio/SynthRandom.h"
+#include "platform/audio/SynthTools.h"
+#include "platform/audio/Wavetable.h"
+
+namespace platform {
+namespace {
+
+using namespace synth;
+
+// 100 beats a minute: a sixteenth is 0.15 s, exactly 6615 frames, so every note of
+// the 32 bars starts on a whole frame and the loop is a whole number of bars.
+constexpr long long kStep = 6615;
+constexpr int kStepsPerBar = 16;
+constexpr long long kBarFrames = kStep * kStepsPerBar;
+constexpr float kStepSeconds = 0.15f;
+
+float T(size_t n) { return static_cast<float>(n) / kRate; }
+
+// An oscillator that keeps its phase in [0, 1): cheaper than recomputing it from the
+// sample index, and exact enough over a note of a few seconds.
+struct Osc {
+    float phase = 0;
+    float inc = 0;
+    explicit Osc(float hz, float startPhase = 0) : phase(startPhase), inc(hz / kRate) {}
+    float Next(const Wavetable& table) {
+        const float s = table.AtUnit(phase);
+        phase += inc;
+        if (phase >= 1.0f) phase -= 1.0f;
+        return s;
+    }
+};
+
+enum Chord { kC, kAm, kF, kG, kDm, kEm };
+
+struct ChordShape {
+    std::array<int, 4> pad;  // voicing around middle C
+    int root;                // bass root, C2..A2
+};
+
+// Voiced so that neighbouring chords share or step between notes.
+constexpr ChordShape kChords[] = {
+    {{60, 64, 67, 71}, 36},  // Cmaj7
+    {{57, 60, 64, 67}, 45},  // Am7
+    {{57, 60, 65, 69}, 41},  // F
+    {{59, 62, 64, 67}, 43},  // G6
+    {{57, 60, 62, 65}, 38},  // Dm7
+    {{55, 59, 64, 67}, 40},  // Em
+};
+
+// Bar by bar: the opening, the tune, the tune again over the opening chords, the bridge.
+constexpr Chord kProgression[MusicSynth::kBars] = {
+    kC, kAm, kF, kG, kC, kAm, kDm, kG,  //
+    kC, kEm, kF, kC, kAm, kEm, kF, kG,  //
+    kC, kAm, kF, kG, kC, kAm, kDm, kG,  //
+    kF, kG, kEm, kAm, kDm, kG, kC, kG,  //
+};
+
+enum Section { kOpening, kTune, kTuneAgain, kBridge };
+Section SectionOf(int bar) { return static_cast<Section>(bar / 8); }
+
+struct MelodyNote {
+    int bar, step, length, midi;  // step and length in sixteenths
+};
+
+// The tune (over the second section's chords).
+constexpr MelodyNote kTuneNotes[] = {
+    {0, 0, 4, 76}, {0, 4, 2, 74}, {0, 6, 2, 72}, {0, 8, 8, 67},                   //
+    {1, 0, 4, 71}, {1, 4, 2, 72}, {1, 6, 2, 71}, {1, 8, 4, 67}, {1, 12, 4, 64},   //
+    {2, 0, 4, 69}, {2, 4, 4, 72}, {2, 8, 6, 77}, {2, 14, 2, 76},                  //
+    {3, 0, 6, 76}, {3, 6, 2, 74}, {3, 8, 8, 72},                                  //
+    {4, 0, 2, 72}, {4, 2, 2, 74}, {4, 4, 4, 76}, {4, 8, 4, 69}, {4, 12, 4, 72},   //
+    {5, 0, 8, 71}, {5, 8, 4, 67}, {5, 12, 4, 71},                                 //
+    {6, 0, 4, 69}, {6, 4, 2, 72}, {6, 6, 2, 69}, {6, 8, 4, 65}, {6, 12, 4, 69},   //
+    {7, 0, 12, 67}, {7, 12, 2, 74}, {7, 14, 2, 71},                               //
+};
+
+// Its variation over the opening chords: the same rhythms turned the other way up.
+constexpr MelodyNote kTuneAgainNotes[] = {
+    {0, 0, 2, 67}, {0, 2, 2, 72}, {0, 4, 4, 76}, {0, 8, 2, 74}, {0, 10, 2, 72}, {0, 12, 4, 74},  //
+    {1, 0, 8, 76}, {1, 8, 4, 72}, {1, 12, 4, 69},                                                //
+    {2, 0, 2, 69}, {2, 2, 2, 72}, {2, 4, 4, 77}, {2, 8, 4, 76}, {2, 12, 4, 72},                  //
+    {3, 0, 12, 74}, {3, 12, 4, 71},                                                              //
+    {4, 0, 4, 72}, {4, 4, 4, 76}, {4, 8, 4, 79}, {4, 12, 4, 76},                                 //
+    {5, 0, 6, 76}, {5, 6, 2, 74}, {5, 8, 4, 72}, {5, 12, 4, 69},                                 //
+    {6, 0, 4, 74}, {6, 4, 2, 72}, {6, 6, 2, 69}, {6, 8, 4, 65}, {6, 12, 4, 69},                  //
+    {7, 0, 8, 71}, {7, 8, 6, 74},                                                                //
+};
+
+// The bridge: longer notes, higher, coming home on the dominant.
+constexpr MelodyNote kBridgeNotes[] = {
+    {0, 0, 8, 72}, {0, 8, 8, 69},                  //
+    {1, 0, 8, 71}, {1, 8, 8, 74},                  //
+    {2, 0, 12, 76}, {2, 12, 4, 74},                //
+    {3, 0, 16, 72},                                //
+    {4, 0, 4, 74}, {4, 4, 4, 77}, {4, 8, 8, 81},   //
+    {5, 0, 6, 79}, {5, 6, 2, 77}, {5, 8, 8, 74},   //
+    {6, 0, 8, 76}, {6, 8, 4, 79}, {6, 12, 4, 76},  //
+    {7, 0, 16, 74},                                //
+};
+
+// A scale neighbour of `target` on the side `from` lies: how the bass walks into the
+// next chord.
+int Approach(int from, int target) {
+    static constexpr bool kInScale[12] = {true, false, true, false, true, true, false, true, false, true, false, true};
+    const int dir = from < target ? -1 : 1;
+    int n = target + dir;
+    if (!kInScale[((n % 12) + 12) % 12]) n += dir;
+    return n;
+}
+
+class Arrangement {
+public:
+    explicit Arrangement(size_t frames) : left_(frames, 0.0f), right_(frames, 0.0f), rng_(1000) {}
+
+    void Place(const std::vector<float>& note, long long at, float gain, float pan) {
+        AddLooped(left_, at, note.data(), note.size(), gain * std::min(1.0f, 1.0f - pan));
+        AddLooped(right_, at, note.data(), note.size(), gain * std::min(1.0f, 1.0f + pan));
+    }
+    void PlaceStereo(const std::vector<float>& l, const std::vector<float>& r, long long at, float gain) {
+        AddLooped(left_, at, l.data(), l.size(), gain);
+        AddLooped(right_, at, r.data(), r.size(), gain);
+    }
+    // A couple of milliseconds either way, so the beat breathes.
+    long long Jitter(float ms) { return static_cast<long long>(rng_.Bipolar() * ms * 0.001f * kRate); }
+    float Vary(float amount) { return 1.0f + amount * rng_.Bipolar(); }
+
+    std::vector<float>& left() { return left_; }
+    std::vector<float>& right() { return right_; }
+
+private:
+    std::vector<float> left_, right_;
+    SynthRandom rng_;
+};
+
+// --- instruments ----------------------------------------------------------------------------
+
+class Instruments {
+public:
+    Instruments()
+        : bassTable_({1.0f, 0.35f, 0.15f, 0.05f}),
+          padTable_({1.0f, 0.5f, 0.3f, 0.18f, 0.1f, 0.06f}),
+          leadTable_({1.0f, 0.3f, 0.12f, 0.05f}) {}
+
+    // Round and warm: four harmonics, a pluck that settles to a hum.
+    const std::vector<float>& Bass(int midi, int steps) {
+        return Cached(bass_, midi, steps, [&] {
+            const float length = steps * kStepSeconds * 0.92f;
+            const size_t n = Frames(length + 0.09f);
+            std::vector<float> out(n);
+            Osc osc(MidiHz(static_cast<float>(midi)));
+            Osc second(MidiHz(static_cast<float>(midi)) * 2.0f);
+            for (size_t i = 0; i < n; ++i) {
+                const float t = T(i);
+                float env = std::min(1.0f, t / 0.004f) * (0.55f + 0.45f * std::exp(-t / 0.15f));
+                if (t > length) env *= std::exp(-(t - length) / 0.025f);
+                out[i] = env * (osc.Next(bassTable_) + 0.25f * std::exp(-t / 0.05f) * second.Next(Wavetable::Sine()));
+            }
+            return out;
+        });
+    }
+
+    // A bar-long chord: two slightly detuned voices a note, one leaning left and one
+    // right, swelling in and fading into the next bar.
+    const std::pair<std::vector<float>, std::vector<float>>& Pad(Chord chord) {
+        auto it = pads_.find(chord);
+        if (it != pads_.end()) return it->second;
+        const float hold = kBarFrames / kRate;
+        const size_t n = Frames(hold + 0.8f);
+        std::vector<float> l(n, 0.0f), r(n, 0.0f);
+        float startPhase = 0.13f;
+        for (int midi : kChords[chord].pad) {
+            const float hz = MidiHz(static_cast<float>(midi));
+            Osc a(hz * 1.0029f, startPhase), b(hz * 0.9971f, startPhase + 0.4f);
+            startPhase += 0.29f;
+            for (size_t i = 0; i < n; ++i) {
+                const float sa = a.Next(padTable_), sb = b.Next(padTable_);
+                l[i] += sa + 0.4f * sb;
+                r[i] += 0.4f * sa + sb;
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const float t = T(i);
+            float env = t < 0.5f ? 0.5f - 0.5f * std::cos(kPi * t / 0.5f) : 1.0f;
+            if (t > hold) env *= std::exp(-(t - hold) / 0.25f);
+            l[i] *= env;
+            r[i] *= env;
+        }
+        Filter(l, Biquad::LowPass(2200.0f));
+        Filter(r, Biquad::LowPass(2200.0f));
+        FadeOut(l, Frames(0.1));
+        FadeOut(r, Frames(0.1));
+        return pads_.emplace(chord, std::make_pair(std::move(l), std::move(r))).first->second;
+    }
+
+    // Electric piano: 1:1 FM whose brightness falls away quickly.
+    const std::vector<float>& Piano(int midi, int steps) {
+        return Cached(piano_, midi, steps, [&] {
+            const float length = steps * kStepSeconds;
+            const size_t n = Frames(length + 0.12f);
+            std::vector<float> out(n);
+            const float inc = MidiHz(static_cast<float>(midi)) / kRate;
+            const Wavetable& sine = Wavetable::Sine();
+            float phase = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const float t = T(i);
+                // Modulator and carrier share the phase (1:1); the index is in cycles.
+                const float index = (1.4f * std::exp(-t / 0.1f) + 0.2f) / kTwoPi;
+                float p = phase + index * sine.AtUnit(phase);
+                p -= std::floor(p);
+                phase += inc;
+                if (phase >= 1.0f) phase -= 1.0f;
+                float env = std::min(1.0f, t / 0.002f) * std::exp(-t / 0.5f);
+                if (t > length) env *= std::exp(-(t - length) / 0.03f);
+                out[i] = env * sine.AtUnit(p);
+            }
+            FadeOut(out, Frames(0.02));
+            return out;
+        });
+    }
+
+    // The tune's voice: a soft, ocarina-like tone with a small electric-piano tine at
+    // the start of each note and a vibrato that grows on long notes.
+    const std::vector<float>& Lead(int midi, int steps) {
+        return Cached(lead_, midi, steps, [&] {
+            const float length = steps * kStepSeconds * 0.95f;
+            const size_t n = Frames(length + 0.3f);
+            std::vector<float> out(n);
+            const float hz = MidiHz(static_cast<float>(midi));
+            const Wavetable& sine = Wavetable::Sine();
+            float phase = 0, vibPhase = 0;
+            Osc tine(hz * 4.0f);
+            for (size_t i = 0; i < n; ++i) {
+                const float t = T(i);
+                const float depth = 0.004f * std::clamp((t - 0.25f) / 0.3f, 0.0f, 1.0f);
+                const float vib = 1.0f + depth * sine.AtUnit(vibPhase);
+                vibPhase += 5.0f / kRate;
+                if (vibPhase >= 1.0f) vibPhase -= 1.0f;
+                phase += hz * vib / kRate;
+                if (phase >= 1.0f) phase -= 1.0f;
+                float env = std::min(1.0f, t / 0.025f) * (0.75f + 0.25f * std::exp(-t / 0.2f));
+                if (t > length) env *= std::exp(-(t - length) / 0.07f);
+                const float body = leadTable_.AtUnit(phase);
+                const float click = 0.25f * std::exp(-t / 0.04f) * tine.Next(sine);
+                out[i] = env * body + click * std::min(1.0f, t / 0.001f);
+            }
+            FadeOut(out, Frames(0.03));
+            return out;
+        });
+    }
+
+    // Drums, one of each, made once.
+    const std::vector<float>& Kick() {
+        if (kick_.empty()) {
+            const size_t n = Frames(0.35);
+            kick_.resize(n);
+            float phase = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const float t = T(i);
+                phase += (48.0f + 100.0f * std::exp(-t / 0.03f)) / kRate;
+                if (phase >= 1.0f) phase -= 1.0f;
+                kick_[i] = Wavetable::Sine().AtUnit(phase) * std::exp(-t / 0.13f) * std::min(1.0f, t / 0.0015f);
+            }
+            FadeOut(kick_, Frames(0.05));
+        }
+        return kick_;
+    }
+
+    const std::vector<float>& Hat(bool open) {
+        std::vector<float>& h = open ? openHat_ : hat_;
+        if (h.empty()) {
+            const float tau = open ? 0.12f : 0.022f;
+            h = WhiteNoise(Frames(tau * 5), open ? 1101 : 1100);
+            Filter(h, Biquad::HighPass(7000.0f));
+            Filter(h, Biquad::HighPass(7000.0f));
+            for (size_t i = 0; i < h.size(); ++i) h[i] *= std::exp(-T(i) / tau);
+            FadeOut(h, Frames(0.01));
+        }
+        return h;
+    }
+
+    // A soft rim knock: a short tone and a breath of band-passed noise.
+    const std::vector<float>& Rim() {
+        if (rim_.empty()) {
+            rim_ = WhiteNoise(Frames(0.2), 1102);
+            Filter(rim_, Biquad::BandPass(1800.0f, 1.0f));
+            float phase = 0;
+            for (size_t i = 0; i < rim_.size(); ++i) {
+                const float t = T(i);
+                phase += 330.0f / kRate;
+                if (phase >= 1.0f) phase -= 1.0f;
+                rim_[i] = 1.5f * rim_[i] * std::exp(-t / 0.045f) +
+                          0.6f * Wavetable::Sine().AtUnit(phase) * std::exp(-t / 0.025f);
+            }
+            FadeOut(rim_, Frames(0.02));
+        }
+        return rim_;
+    }
+
+    const std::vector<float>& Shaker() {
+        if (shaker_.empty()) {
+            shaker_ = WhiteNoise(Frames(0.08), 1103);
+            Filter(shaker_, Biquad::BandPass(5500.0f, 1.2f));
+            for (size_t i = 0; i < shaker_.size(); ++i) {
+                const float t = T(i);
+                shaker_[i] *= std::min(1.0f, t / 0.008f) * std::exp(-t / 0.02f);
+            }
+            FadeOut(shaker_, Frames(0.01));
+        }
+        return shaker_;
+    }
+
+private:
+    using NoteCache = std::map<std::pair<int, int>, std::vector<float>>;
+    template <class Make>
+    const std::vector<float>& Cached(NoteCache& cache, int midi, int steps, Make&& make) {
+        auto key = std::make_pair(midi, steps);
+        auto it = cache.find(key);
+        if (it == cache.end()) it = cache.emplace(key, make()).first;
+        return it->second;
+    }
+
+    Wavetable bassTable_, padTable_, leadTable_;
+    NoteCache bass_, piano_, lead_;
+    std::map<Chord, std::pair<std::vector<float>, std::vector<float>>> pads_;
+    std::vector<float> kick_, hat_, openHat_, rim_, shaker_;
+};
+
+// --- parts ----------------------------------------------------------------------------------
+
+long long At(int bar, int step) { return bar * kBarFrames + step * kStep; }
+
+void Pads(Arrangement& song, Instruments& ins) {
+    for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
+        const auto& pad = ins.Pad(kProgression[bar]);
+        const float level = SectionOf(bar) == kBridge ? 0.075f : 0.06f;
+        song.PlaceStereo(pad.first, pad.second, At(bar, 0), level);
+    }
+}
+
+void Bass(Arrangement& song, Instruments& ins) {
+    struct Hit {
+        int step, steps, interval;  // interval 99: walk into the next chord
+    };
+    static constexpr Hit kSimple[] = {{0, 8, 0}, {8, 6, 7}, {14, 2, 99}};
+    static constexpr Hit kGroove[] = {{0, 5, 0}, {6, 2, 0}, {8, 4, 7}, {12, 2, 12}, {14, 2, 99}};
+    static constexpr Hit kHalf[] = {{0, 12, 0}, {12, 4, 7}};
+    for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
+        const int root = kChords[kProgression[bar]].root;
+        const int next = kChords[kProgression[(bar + 1) % MusicSynth::kBars]].root;
+        const Section s = SectionOf(bar);
+        const Hit* hits = kGroove;
+        int count = 5;
+        if (s == kOpening && bar < 4) {
+            hits = kSimple;
+            count = 3;
+        } else if (s == kBridge) {
+            hits = kHalf;
+            count = 2;
+        }
+        for (int h = 0; h < count; ++h) {
+            const int midi = hits[h].interval == 99 ? Approach(root, next) : root + hits[h].interval;
+            const float accent = hits[h].step == 0 ? 1.0f : 0.8f;
+            song.Place(ins.Bass(midi, hits[h].steps), At(bar, hits[h].step) + song.Jitter(1.5f),
+                       0.34f * accent * song.Vary(0.05f), 0.0f);
+        }
+    }
+}
+
+void Arpeggio(Arrangement& song, Instruments& ins) {
+    static constexpr int kUp[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+    static constexpr int kTurn[8] = {0, 2, 1, 3, 0, 2, 3, 1};
+    for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
+        const Section s = SectionOf(bar);
+        if (s == kBridge || (s == kOpening && bar < 4)) continue;
+        const auto& pad = kChords[kProgression[bar]].pad;
+        const int* pattern = s == kTune ? kTurn : kUp;
+        const float level = s == kOpening ? 0.07f : 0.085f;
+        for (int e = 0; e < 8; ++e) {
+            const int midi = pad[static_cast<size_t>(pattern[e])] + 12;
+            const float accent = e % 2 == 0 ? 1.0f : 0.75f;
+            const float pan = -0.35f + 0.1f * static_cast<float>(pattern[e]);
+            song.Place(ins.Piano(midi, 2), At(bar, e * 2) + song.Jitter(2.0f), level * accent * song.Vary(0.1f), pan);
+        }
+    }
+}
+
+// The bridge's bells: one chord tone high up on the first beat of each bar.
+void BridgeBells(Arrangement& song, Instruments& ins) {
+    for (int bar = 24; bar < 32; ++bar) {
+        const auto& pad = kChords[kProgression[bar]].pad;
+        song.Place(ins.Piano(pad[2] + 24, 6), At(bar, 0), 0.05f, 0.4f);
+        song.Place(ins.Piano(pad[3] + 12, 4), At(bar, 10), 0.04f, -0.4f);
+    }
+}
+
+template <size_t N>
+void Tune(Arrangement& song, Instruments& ins, const MelodyNote (&notes)[N], int firstBar, float level) {
+    // A dotted-eighth echo on the other side, quieter and once only, gives it air.
+    constexpr long long kEcho = 3 * kStep;
+    for (const MelodyNote& m : notes) {
+        const auto& note = ins.Lead(m.midi, m.length);
+        const long long at = At(firstBar + m.bar, m.step) + song.Jitter(2.0f);
+        const float gain = level * (m.step % 4 == 0 ? 1.0f : 0.85f) * song.Vary(0.05f);
+        song.Place(note, at, gain, 0.15f);
+        song.Place(note, at + kEcho, gain * 0.25f, -0.5f);
+    }
+}
+
+void Drums(Arrangement& song, Instruments& ins) {
+    for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
+        const Section s = SectionOf(bar);
+        const int inSection = bar % 8;
+        const bool lastOfFour = inSection % 4 == 3;
+        // Kick: beat one always, beat three once the opening has got going.
+        const float kick = 0.5f;
+        song.Place(ins.Kick(), At(bar, 0), kick, 0.0f);
+        if (s != kBridge && !(s == kOpening && inSection < 4)) song.Place(ins.Kick(), At(bar, 8), kick * 0.85f, 0.0f);
+        if ((s == kTune || s == kTuneAgain) && inSection % 2 == 1) song.Place(ins.Kick(), At(bar, 10), kick * 0.6f, 0.0f);
+        if (s == kBridge && inSection == 7) song.Place(ins.Kick(), At(bar, 8), kick * 0.8f, 0.0f);
+
+        // Rim on two and four in the tune; on four only in the bridge, with a small
+        // build into the top of the loop.
+        if (s == kTune || s == kTuneAgain) {
+            song.Place(ins.Rim(), At(bar, 4) + song.Jitter(1.5f), 0.16f * song.Vary(0.08f), -0.1f);
+            song.Place(ins.Rim(), At(bar, 12) + song.Jitter(1.5f), 0.16f * song.Vary(0.08f), -0.1f);
+        } else if (s == kBridge) {
+            song.Place(ins.Rim(), At(bar, 12), 0.12f, -0.1f);
+            if (inSection == 7)
+                for (int k = 13; k < 16; ++k) song.Place(ins.Rim(), At(bar, k), 0.06f + 0.03f * (k - 12), -0.1f);
+        }
+
+        // Hats: eighths with the off-beats leaning, opening up at the end of a phrase;
+        // in the bridge only the off-beat quarters.
+        for (int step = 0; step < 16; step += 2) {
+            const bool off = step % 4 == 2;
+            if (s == kBridge && !off) continue;
+            if (lastOfFour && step == 14 && s != kBridge) {
+                song.Place(ins.Hat(true), At(bar, step), 0.05f, 0.3f);
+                continue;
+            }
+            const float level = (off ? 0.075f : 0.05f) * (s == kOpening && inSection < 4 ? 0.7f : 1.0f);
+            song.Place(ins.Hat(false), At(bar, step) + song.Jitter(2.0f), level * song.Vary(0.15f), 0.3f);
+        }
+
+        // A shaker in sixteenths where the tune comes back and under the bridge.
+        if (s == kTuneAgain || s == kBridge || (s == kOpening && inSection >= 4)) {
+            for (int step = 0; step < 16; ++step) {
+                const float level = (step % 2 == 1 ? 0.04f : 0.025f) * song.Vary(0.2f);
+                song.Place(ins.Shaker(), At(bar, step) + song.Jitter(3.0f), level, -0.45f);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ClipPtr MusicSynth::Render(std::string name) {
+    const size_t frames = static_cast<size_t>(kBars * kBarFrames);
+    Arrangement song(frames);
+    Instruments ins;
+    Pads(song, ins);
+    Bass(song, ins);
+    Arpeggio(song, ins);
+    BridgeBells(song, ins);
+    Tune(song, ins, kTuneNotes, 8, 0.2f);
+    Tune(song, ins, kTuneAgainNotes, 16, 0.2f);
+    Tune(song, ins, kBridgeNotes, 24, 0.17f);
+    Drums(song, ins);
+
+    // Master: -18 dBFS RMS over both sides, unless that would push a peak past -3 dBFS.
+    std::vector<float>& l = song.left();
+    std::vector<float>& r = song.right();
+    double sum = 0;
+    for (size_t i = 0; i < frames; ++i) sum += static_cast<double>(l[i]) * l[i] + static_cast<double>(r[i]) * r[i];
+    const float rms = static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(frames))));
+    const float peak = std::max(Peak(l), Peak(r));
+    if (rms > 0) {
+        float gain = 0.1259f / rms;
+        gain = std::min(gain, 0.708f / peak);
+        Scale(l, gain);
+        Scale(r, gain);
+    }
+    return MakeStereo(std::move(name), l, r);
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace platform {
+
+// Every sound the game plays, made in code at start-up: no sample files ship with the
+// game. Each clip is deterministic (seeded noise) and mono unless it needs space
+// (rain, thunder, chime, jingle, music are stereo).
+//
+// Loops (engine hums, lifter, alarm, rain, music) join end to start without a seam:
+// their tones complete whole cycles over the loop, and their noise is filtered round
+// the loop. The engine hums are built to be pitched by speed, from 0.6x to 2.2x: they
+// hold only low harmonics and low-passed noise, so even at 2.2x nothing reaches
+// the top octaves.
+class SoundSynth {
+public:
+    static constexpr std::string_view kEngineHum = "EngineHum";
+    static constexpr std::string_view kTruckEngine = "TruckEngine";
+    // Variants "TypingClick0" .. "TypingClick3"; a typewriter picks one at random.
+    static constexpr std::string_view kTypingClick = "TypingClick";
+    static constexpr int kTypingClickVariants = 4;
+    static constexpr std::string_view kLifterMotor = "LifterMotor";
+    static constexpr std::string_view kAlarmBeep = "AlarmBeep";
+    static constexpr std::string_view kUnlockChime = "UnlockChime";
+    static constexpr std::string_view kRain = "Rain";
+    static constexpr std::string_view kThunder = "Thunder";
+    static constexpr std::string_view kUiClick = "UiClick";
+    static constexpr std::string_view kCrashThud = "CrashThud";
+    static constexpr std::string_view kSplash = "Splash";
+    static constexpr std::string_view kSuccessJingle = "SuccessJingle";
+    static constexpr std::string_view kFailureSting = "FailureSting";
+    static constexpr std::string_view kMusic = "Music";
+
+    // The clip of that name, synthesized on first request and kept for the rest of the
+    // run; null (and logged) for a name nobody knows. Thread-safe.
+    static ClipPtr Get(std::string_view name);
+    static ClipPtr TypingClick(int variant);
+
+    // Makes every clip now, so nothing is synthesized in the middle of play. The music
+    // is the one slow clip (tens of milliseconds); leave it out to have it made on
+    // first use.
+    static void Preload(bool includeMusic);
+
+    // Every name Get knows; the music last.
+    static const std::vector<std::string>& Names();
+    // Which of them are made to loop.
+    static bool IsLoop(std::string_view name);
+
+    // A fresh clip every call, bypassing the cache (tests compare two; benchmarks time
+    // them). Null for an unknown name.
+    static ClipPtr Synthesize(std::string_view name);
+};
+
+}  // namespace platform

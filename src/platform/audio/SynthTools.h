@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Biquad.h"
+
+// Small building blocks the sound and music synthesizers share. Buffers are planar
+// (one std::vector<float> a channel) until a clip is made.
+namespace platform::synth {
+
+inline constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kTwoPi = 6.28318530717959f;
+
+size_t Frames(double seconds);
+float MidiHz(float midi);
+
+// Filters a loop in place so that it stays a loop: the filter first runs over the
+// last `warmup` samples, so its state at sample 0 is what it would be coming round
+// from the end. Exact once the filter's memory is shorter than the warm-up.
+void FilterLooped(std::vector<float>& x, Biquad filter, size_t warmup = 8192);
+void Filter(std::vector<float>& x, Biquad filter);
+
+// dst[(offset + i) mod size] += src[i] * gain: a note or a drop that runs over the end
+// of a loop comes round to its start, which is what keeps loops seamless.
+void AddLooped(std::vector<float>& dst, long long offset, const float* src, size_t count, float gain);
+// Plain add, dropping whatever falls outside dst.
+void AddAt(std::vector<float>& dst, long long offset, const float* src, size_t count, float gain);
+
+float Peak(const std::vector<float>& x);
+float Rms(const std::vector<float>& x);
+void Scale(std::vector<float>& x, float gain);
+// Scales so that the loudest sample is `peak` (nothing happens to silence).
+void NormalizePeak(std::vector<float>& x, float peak);
+void NormalizeRms(std::vector<float>& x, float rms);
+// Raised-cosine fades over the first / last `frames` samples.
+void FadeIn(std::vector<float>& x, size_t frames);
+void FadeOut(std::vector<float>& x, size_t frames);
+std::vector<float> WhiteNoise(size_t count, uint64_t seed);
+
+ClipPtr MakeMono(std::string name, std::vector<float> mono);
+ClipPtr MakeStereo(std::string name, const std::vector<float>& left, const std::vector<float>& right);
+
+}  // namespace platform::synth

@@ -1,0 +1,10 @@
+#include "platform/input/Input.h"
+
+namespace platform {
+
+InputState& Input::State() {
+    static InputState state;
+    return state;
+}
+
+}  // namespace platform

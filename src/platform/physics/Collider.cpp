@@ -1,0 +1,34 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+Collider::~Collider() {
+    // Normally OnDisable has unregistered; this covers a collider destroyed before it
+    // ever woke (its object went inside the build scope that made it).
+    if (record_ && detail::IsLive(record_->impl)) record_->impl->RemoveCollider(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (!record_) return nullptr;
+    if (record_->kind == detail::PhysicsRecord::Kind::Body) return record_->rigidbody;
+    if (record_->attachedBody) return record_->attachedBody->rigidbody;
+    return nullptr;
+}
+
+void Collider::OnEnable() {
+    if (PhysicsWorld* physics = PhysicsWorld::CurrentOrNull()) physics->impl().AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (record_ && detail::IsLive(record_->impl)) record_->impl->RemoveCollider(*this);
+}
+
+void Collider::OnDestroy() {
+    if (PhysicsWorld* physics = PhysicsWorld::CurrentOrNull()) physics->impl().FlushExitsOf(*this);
+}
+
+}  // namespace platform

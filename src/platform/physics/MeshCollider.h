@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/CollisionMesh.h"
+
+namespace platform {
+
+// Triangles for static ground: terrain, roads, ramps, decks. On a kinematic body the
+// triangles are used as they are; on a dynamic body (which cannot carry a hollow
+// triangle soup) the collider uses the convex hull of the vertices instead, as it does
+// whenever `convex` is set.
+class MeshCollider : public Collider {
+public:
+    std::shared_ptr<const CollisionMesh> sharedMesh;
+    bool convex = false;
+
+    MeshCollider() = default;
+    explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh, bool convex = false);
+
+    ColliderShape Shape() const override;
+};
+
+}  // namespace platform

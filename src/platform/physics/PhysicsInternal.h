@@ -1,0 +1,189 @@
+#pragma once
+
+// Engine-internal: the Bullet side of the physics world. Only .cpp files of
+// platform/physics and platform/vehicle include this header; game code never does.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+class Transform;
+class World;
+
+static_assert(sizeof(btScalar) == sizeof(float), "the engine assumes single-precision Bullet");
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+namespace detail {
+
+// Broadphase groups. Triggers never test the static world or static triggers, and
+// kinematic bodies never test each other: those pairs would only cost time.
+enum CollisionGroup : int {
+    kGroupStatic = 1 << 0,
+    kGroupBody = 1 << 1,           // dynamic bodies
+    kGroupKinematic = 1 << 2,      // kinematic bodies, and static colliders that have moved
+    kGroupTrigger = 1 << 3,        // triggers that have never moved
+    kGroupMovingTrigger = 1 << 4,  // triggers on a body, or that have moved
+};
+int MaskFor(int group);
+// Solid things a wheel or a ray may stand on.
+inline constexpr int kSolidGroups = kGroupStatic | kGroupBody | kGroupKinematic;
+
+// World pose of an object without building matrices for root objects.
+struct Pose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+    bool operator==(const Pose&) const = default;
+};
+Pose WorldPose(const Transform& transform);
+
+// One collision object of the simulation: a Rigidbody with its compound of colliders,
+// or a single static collider, or a single trigger.
+struct PhysicsRecord {
+    enum class Kind { Body, Static, Trigger };
+
+    Kind kind = Kind::Static;
+    uint32_t id = 0;  // unique for the life of the physics world; names pairs
+    PhysicsWorld::Impl* impl = nullptr;
+
+    std::unique_ptr<btRigidBody> object;
+    std::shared_ptr<btCollisionShape> shape;  // the root shape handed to `object`
+    std::vector<std::shared_ptr<btCollisionShape>> keepAlive;  // compound children, wrapped meshes
+
+    // Body: the Rigidbody, and the colliders of its compound (child index order after a
+    // build). Static/Trigger: the one collider. Every pointer here is registered, and a
+    // component unregisters before it goes, so they are never dangling.
+    Rigidbody* rigidbody = nullptr;
+    std::vector<Collider*> colliders;
+    PhysicsRecord* attachedBody = nullptr;  // a trigger that rides on a body
+
+    int group = 0;
+    bool inWorld = false;
+    bool moving = false;       // a static collider or trigger that has ever moved
+    bool needsBuild = true;    // shape or mass to rebuild before the next step
+    bool hasPose = false;      // lastPose is valid
+    Pose lastPose;             // the object's world pose as last synchronised
+    std::vector<ColliderShape> builtShapes;  // per collider, as built
+    std::vector<Vec3> builtCenters;
+    std::vector<Pose> builtLocal;            // per body child: pose relative to the body object
+    Vec3 preLinear{0, 0, 0}, preAngular{0, 0, 0};  // velocities before the step, for impact speeds
+
+    // Body settings as applied.
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
+    bool appliedGravity = true;
+    bool appliedKinematic = false;
+    Vec3 appliedCom{0, 0, 0};
+    uint32_t appliedConstraints = 0;
+
+    std::vector<btActionInterface*> actions;  // vehicles riding on this body
+
+    Collider* collider() const { return colliders.empty() ? nullptr : colliders.front(); }
+    SceneObject& owner() const;  // the object whose transform drives the record
+};
+
+// A trigger or contact pair seen in the last step.
+struct PairState {
+    uint32_t a = 0, b = 0;  // record ids, a < b
+    bool trigger = false;
+    uint64_t lastStep = 0;
+    uint64_t order = 0;  // when it began, for a stable callback order
+    Ref<Collider> colliderA, colliderB;
+};
+
+// A callback to deliver once the step is over. Delivery order within a step: exits,
+// enters, stays, collision enters; pairs in the order they began.
+struct PendingEvent {
+    enum class Type { TriggerExit = 0, TriggerEnter = 1, TriggerStay = 2, CollisionEnter = 3 };
+    Type type = Type::TriggerExit;
+    uint64_t order = 0;
+    Ref<Collider> colliderA, colliderB;
+    Vec3 pointOnA{0, 0, 0}, pointOnB{0, 0, 0};
+    Vec3 normalOnB{0, 1, 0};  // world, from B towards A
+    float relativeSpeed = 0;
+};
+
+bool IsLive(const PhysicsWorld::Impl* impl);
+PhysicsRecord* RecordOf(const Rigidbody& body);
+btRigidBody* BulletBody(const Rigidbody& body);
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<detail::PhysicsRecord>> records;
+    std::unordered_map<uint32_t, detail::PhysicsRecord*> byId;
+    uint32_t nextId = 1;
+
+    std::unordered_map<uint64_t, detail::PairState> pairs;
+    std::vector<detail::PendingEvent> pendingExits;  // from records that left the simulation
+    uint64_t nextPairOrder = 1;
+    uint64_t steps = 0;
+    double accumulator = 0;
+
+    std::unordered_map<const CollisionMesh*, std::weak_ptr<btCollisionShape>> meshCache;
+
+    // --- registration (components call these from their hooks) -----------------------
+    void AddRigidbody(Rigidbody& body);
+    // `rehome` re-registers the body's colliders as static (or on an outer body); not
+    // while the body's object is being torn down.
+    void RemoveRigidbody(Rigidbody& body, bool rehome = true);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void Adopt(World& world);
+    // Delivers now the pending exits that involve a collider about to be destroyed.
+    void FlushExitsOf(Collider& collider);
+
+    // --- bodies -------------------------------------------------------------------------
+    void ApplyKinematic(detail::PhysicsRecord& record);
+    // Puts the body where its transform now stands, at rest.
+    void TeleportBody(detail::PhysicsRecord& record);
+    void AttachAction(btActionInterface& action, Rigidbody& body);
+    void DetachAction(btActionInterface& action);
+    bool IsActionAttached(const btActionInterface& action) const;
+
+    // --- the step -------------------------------------------------------------------------
+    void SyncIn();
+    void SyncOut();
+    void CollectPairs(std::vector<detail::PendingEvent>& events);
+    void Deliver(World& world, std::vector<detail::PendingEvent>& events);
+    void BuildPending();
+
+    // --- helpers ----------------------------------------------------------------------------
+    detail::PhysicsRecord& NewRecord(detail::PhysicsRecord::Kind kind);
+    void DestroyRecord(detail::PhysicsRecord& record);
+    void AddToWorld(detail::PhysicsRecord& record);
+    void RemoveFromWorld(detail::PhysicsRecord& record);
+    void BuildBody(detail::PhysicsRecord& record);
+    void BuildSingle(detail::PhysicsRecord& record);
+    std::shared_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const Vec3& scale, bool dynamic,
+                                                std::vector<std::shared_ptr<btCollisionShape>>& keepAlive);
+    std::shared_ptr<btCollisionShape> MeshShape(const std::shared_ptr<const CollisionMesh>& mesh);
+    Rigidbody* OwnerBodyOf(Collider& collider) const;
+    void ForgetPairsOf(detail::PhysicsRecord& record);
+};
+
+}  // namespace platform

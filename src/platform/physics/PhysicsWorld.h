@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/math/Math.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace platform {
+
+class World;
+
+// The rigid-body simulation of the running game: every Rigidbody and Collider of the
+// current World registers here while it is active and enabled. The engine owns one;
+// components reach it through Current().
+//
+// Time: fixed steps of 1/60 s. Each fixed step (FixedStep) moves changed transforms into
+// the simulation, integrates, writes body poses back to their transforms and then
+// delivers the step's trigger and collision callbacks. Callbacks run after the
+// simulation has finished its step, so a callback may freely toggle kinematic flags,
+// teleport bodies or deactivate objects; those changes take effect at the next step.
+class PhysicsWorld {
+public:
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+    static constexpr int kMaxStepsPerFrame = 5;
+
+    // Becomes current, and adopts the colliders and bodies already active in the current
+    // World (if any), so the order of creating the two does not matter.
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld& Current();
+    static PhysicsWorld* CurrentOrNull();
+    void MakeCurrent();
+
+    // Accumulates `frameDelta` (seconds of game time) and runs as many fixed steps as fit,
+    // at most kMaxStepsPerFrame (a longer backlog is dropped rather than caught up). Each
+    // step is World::RunFixedUpdate followed by FixedStep. Returns the steps taken.
+    int Step(World& world, float frameDelta);
+    // One step of kFixedStep, with its callbacks. The engine calls RunFixedUpdate first.
+    void FixedStep(World& world);
+
+    // The nearest hit along the ray within maxDistance, on objects whose layer is in
+    // layerMask. Triggers are skipped unless hitTriggers is set.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+
+    void SetGravity(const Vec3& gravity);
+    Vec3 gravity() const;
+    // Fixed steps taken since creation.
+    uint64_t stepCount() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/RenderTexture.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+Camera* Camera::main() {
+    World* world = World::CurrentOrNull();
+    if (!world) return nullptr;
+    for (SceneObject* o : world->FindGameObjectsWithTag("MainCamera"))
+        for (Camera* c : o->GetComponents<Camera>())
+            if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+int Camera::pixelWidth() const {
+    const int full = targetTexture ? targetTexture->width() : Screen::width();
+    return std::max(1, static_cast<int>(std::lround(full * rect.width)));
+}
+
+int Camera::pixelHeight() const {
+    const int full = targetTexture ? targetTexture->height() : Screen::height();
+    return std::max(1, static_cast<int>(std::lround(full * rect.height)));
+}
+
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+
+Mat4 Camera::ViewMatrix() const {
+    const Vec3 pos = transform().position();
+    const Quat rot = transform().rotation();
+    const Mat4 worldToCamera = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(Mat4(1.0f), -pos);
+    // The camera looks along +z in the world's left-handed frame; GL looks along -z.
+    return glm::scale(Mat4(1.0f), Vec3{1, 1, -1}) * worldToCamera;
+}
+
+Mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(aspect()); }
+
+Mat4 Camera::ProjectionMatrix(float aspectRatio) const {
+    if (orthographic) {
+        const float h = orthographicSize;
+        return glm::ortho(-h * aspectRatio, h * aspectRatio, -h, h, nearClipPlane, farClipPlane);
+    }
+    return glm::perspective(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+    const Vec4 view = ViewMatrix() * Vec4(world, 1.0f);
+    const Vec4 clip = ProjectionMatrix() * view;
+    const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -view.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Vec3 v = WorldToViewportPoint(world);
+    const float fullW = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+    const float fullH = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
+    return {(rect.x + v.x * rect.width) * fullW, (1.0f - (rect.y + v.y * rect.height)) * fullH, v.z};
+}
+
+Ray Camera::ViewportPointToRay(Vec2 viewport) const {
+    const Mat4 inv = glm::inverse(ProjectionMatrix() * ViewMatrix());
+    const Vec2 ndc = viewport * 2.0f - 1.0f;
+    Vec4 nearPoint = inv * Vec4(ndc, -1.0f, 1.0f);
+    Vec4 farPoint = inv * Vec4(ndc, 1.0f, 1.0f);
+    nearPoint /= nearPoint.w;
+    farPoint /= farPoint.w;
+    Ray ray;
+    ray.origin = Vec3(nearPoint);
+    ray.direction = glm::normalize(Vec3(farPoint) - Vec3(nearPoint));
+    return ray;
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    const float fullW = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+    const float fullH = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
+    const Vec2 viewport{(screen.x / fullW - rect.x) / rect.width, ((1.0f - screen.y / fullH) - rect.y) / rect.height};
+    return ViewportPointToRay(viewport);
+}
+
+}  // namespace platform

@@ -1,0 +1,391 @@
+#include "platform/render/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+// Static linkage keeps these private to this file, so another module may embed its own copy.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+#include "platform/render/Texture.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float baseScale = 1;  // font units to base pixels
+    mutable std::unordered_map<uint64_t, float> kerning;
+};
+
+namespace {
+
+constexpr int kAtlasWidth = 1024;
+
+// What the game's texts use: ASCII, Latin-1, and a few typographic extras.
+std::vector<char32_t> AtlasCodepoints() {
+    std::vector<char32_t> cps;
+    for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
+    for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+                       0x2192, 0x2193, 0x2605, 0x2713, 0x00D7})
+        cps.push_back(c);
+    return cps;
+}
+
+}  // namespace
+
+char32_t NextCodepoint(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        ++i;
+        return U'?';
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= s.size() || (byte(i + k) & 0xC0) != 0x80) {
+            i += k;
+            return U'?';
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+std::filesystem::path Font::Locate(std::string_view fileName) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (const char* env = std::getenv("BREVLO_ASSETS"); env && *env) candidates.push_back(fs::path(env) / "fonts" / fileName);
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        for (int up = 0; up < 3 && !dir.empty(); ++up, dir = dir.parent_path())
+            candidates.push_back(dir / "assets" / "fonts" / fileName);
+    }
+    candidates.push_back(fs::path("/usr/share/fonts/truetype/dejavu") / fileName);
+    for (const fs::path& p : candidates)
+        if (fs::is_regular_file(p, ec)) return p;
+    return {};
+}
+
+std::shared_ptr<Font> Font::Get(bool bold) {
+    static std::shared_ptr<Font> cache[2];
+    static bool tried[2] = {false, false};
+    const int slot = bold ? 1 : 0;
+    if (!tried[slot]) {
+        tried[slot] = true;
+        const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+        const std::filesystem::path path = Locate(file);
+        if (path.empty()) {
+            Log::Error(std::string("font not found: ") + file);
+        } else {
+            cache[slot] = Load(path);
+        }
+    }
+    return cache[slot];
+}
+
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot read font " + file.string());
+        return nullptr;
+    }
+    std::shared_ptr<Font> font(new Font());
+    Impl& d = *font->impl_;
+    d.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (d.data.empty() || !stbtt_InitFont(&d.info, d.data.data(), stbtt_GetFontOffsetForIndex(d.data.data(), 0))) {
+        Log::Error("not a usable font: " + file.string());
+        return nullptr;
+    }
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&d.info, &ascent, &descent, &gap);
+    const float span = static_cast<float>(ascent - descent);
+    font->ascent_ = ascent / span;
+    font->descent_ = -descent / span;
+    d.baseScale = stbtt_ScaleForPixelHeight(&d.info, font->baseSize_);
+
+    // Shelf-pack the distance fields of every glyph, top-down, then flip into the
+    // texture (whose row 0 is the bottom).
+    struct Pending {
+        char32_t cp;
+        Glyph glyph;
+        unsigned char* sdf;
+    };
+    std::vector<Pending> pending;
+    const int pad = static_cast<int>(font->padding_);
+    const float distScale = 128.0f / font->padding_;
+    int penX = 1, penY = 1, shelf = 0;
+    for (char32_t cp : AtlasCodepoints()) {
+        const int index = stbtt_FindGlyphIndex(&d.info, static_cast<int>(cp));
+        if (index == 0 && cp != U' ') continue;
+        Glyph g;
+        g.index = index;
+        int advance = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&d.info, index, &advance, &lsb);
+        g.advance = advance * d.baseScale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(&d.info, d.baseScale, index, pad, 128, distScale, &w, &h, &xoff, &yoff);
+        if (sdf) {
+            if (penX + w + 1 > kAtlasWidth) {
+                penX = 1;
+                penY += shelf + 1;
+                shelf = 0;
+            }
+            g.atlasX = penX;
+            g.atlasY = penY;
+            g.width = w;
+            g.height = h;
+            g.xOffset = static_cast<float>(xoff);
+            g.yOffset = static_cast<float>(yoff);
+            penX += w + 1;
+            shelf = std::max(shelf, h);
+        }
+        pending.push_back({cp, g, sdf});
+    }
+    int atlasHeight = 64;
+    while (atlasHeight < penY + shelf + 1) atlasHeight *= 2;
+    std::vector<uint8_t> rgba(static_cast<size_t>(kAtlasWidth) * atlasHeight * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    for (Pending& p : pending) {
+        const Glyph& g = p.glyph;
+        for (int y = 0; y < g.height; ++y) {
+            const int row = atlasHeight - 1 - (g.atlasY + y);
+            for (int x = 0; x < g.width; ++x)
+                rgba[(static_cast<size_t>(row) * kAtlasWidth + g.atlasX + x) * 4 + 3] = p.sdf[y * g.width + x];
+        }
+        if (p.sdf) stbtt_FreeSDF(p.sdf, nullptr);
+        font->glyphs_[p.cp] = g;
+    }
+    font->atlas_ = std::make_shared<Texture>(kAtlasWidth, atlasHeight, std::move(rgba));
+    font->atlas_->name = "FontAtlas";
+    font->atlas_->wrap = TextureWrap::Clamp;
+    font->atlas_->filter = TextureFilter::Bilinear;
+    return font;
+}
+
+const Font::Glyph* Font::Find(char32_t cp) const {
+    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return &it->second;
+    if (auto it = glyphs_.find(U'?'); it != glyphs_.end()) return &it->second;
+    return nullptr;
+}
+
+float Font::Kern(const Glyph* a, const Glyph* b) const {
+    if (!a || !b) return 0;
+    const uint64_t key = (static_cast<uint64_t>(a->index) << 32) | static_cast<uint32_t>(b->index);
+    auto& cache = impl_->kerning;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const float k = stbtt_GetGlyphKernAdvance(&impl_->info, a->index, b->index) * impl_->baseScale;
+    cache.emplace(key, k);
+    return k;
+}
+
+float Font::Advance(char32_t codepoint, float size) const {
+    const Glyph* g = Find(codepoint);
+    return g ? g->advance * size / baseSize_ : 0.0f;
+}
+
+float Font::FieldPerPixel(float size) const {
+    // The field falls by 128 per `padding_` atlas pixels; an atlas pixel is
+    // baseSize_ / size screen pixels.
+    return (128.0f / padding_) / 255.0f * (baseSize_ / std::max(size, 0.01f));
+}
+
+float Font::MeasureWidth(std::string_view text, float size) const {
+    const float k = size / baseSize_;
+    float width = 0, best = 0;
+    const Glyph* prev = nullptr;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t cp = NextCodepoint(text, i);
+        if (cp == U'\n') {
+            best = std::max(best, width);
+            width = 0;
+            prev = nullptr;
+            continue;
+        }
+        const Glyph* g = Find(cp);
+        if (!g) continue;
+        width += (g->advance + Kern(prev, g)) * k;
+        prev = g;
+    }
+    return std::max(best, width);
+}
+
+std::vector<TextLine> Font::Wrap(std::string_view text, float size, float maxWidth) const {
+    const float k = size / baseSize_;
+    std::vector<TextLine> lines;
+    size_t paragraph = 0;
+    while (paragraph <= text.size()) {
+        size_t stop = text.find('\n', paragraph);
+        if (stop == std::string_view::npos) stop = text.size();
+        size_t lineStart = paragraph;
+        float lineWidth = 0;  // of [lineStart, i)
+        size_t lastSpace = std::string_view::npos;
+        float widthBeforeSpace = 0;
+        const Glyph* prev = nullptr;
+        for (size_t i = paragraph; i < stop;) {
+            const size_t at = i;
+            const char32_t cp = NextCodepoint(text, i);
+            const Glyph* g = Find(cp);
+            if (!g) continue;
+            float advance = (g->advance + Kern(prev, g)) * k;
+            if (cp == U' ') {
+                lastSpace = at;
+                widthBeforeSpace = lineWidth;
+            } else if (maxWidth > 0 && lineWidth + advance > maxWidth && at > lineStart) {
+                if (lastSpace != std::string_view::npos) {
+                    lines.push_back({lineStart, lastSpace, widthBeforeSpace});
+                    lineStart = lastSpace + 1;
+                    lineWidth = MeasureWidth(text.substr(lineStart, at - lineStart), size);
+                } else {
+                    // One word wider than the box: break inside it.
+                    lines.push_back({lineStart, at, lineWidth});
+                    lineStart = at;
+                    lineWidth = 0;
+                    advance = g->advance * k;
+                }
+                lastSpace = std::string_view::npos;
+            }
+            lineWidth += advance;
+            prev = g;
+        }
+        size_t end = stop;
+        while (end > lineStart && text[end - 1] == ' ') --end;
+        lines.push_back({lineStart, end, MeasureWidth(text.substr(lineStart, end - lineStart), size)});
+        paragraph = stop + 1;
+    }
+    return lines;
+}
+
+Vec2 Font::MeasureBlock(std::string_view text, float size, float maxWidth, float lineSpacing) const {
+    const std::vector<TextLine> lines = Wrap(text, size, maxWidth);
+    float width = 0;
+    for (const TextLine& l : lines) width = std::max(width, l.width);
+    const float height = lines.empty() ? 0 : (lines.size() - 1) * size * lineSpacing + size;
+    return {width, height};
+}
+
+void Font::Layout(std::string_view text, float size, const Rect& box, TextAnchor anchor, bool wrap, float lineSpacing,
+                  std::vector<GlyphQuad>& out) const {
+    if (size <= 0 || text.empty()) return;
+    const std::vector<TextLine> lines = Wrap(text, size, wrap ? box.width : 0.0f);
+    const float advanceY = size * lineSpacing;
+    const float blockHeight = (lines.size() - 1) * advanceY + size;
+    float top = box.y;
+    switch (TextAnchorRow(anchor)) {
+        case 1: top = box.y + (box.height - blockHeight) * 0.5f; break;
+        case 2: top = box.y + box.height - blockHeight; break;
+        default: break;
+    }
+    const float k = size / baseSize_;
+    const float atlasW = static_cast<float>(atlas_->width());
+    const float atlasH = static_cast<float>(atlas_->height());
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const TextLine& line = lines[n];
+        float x = box.x;
+        switch (TextAnchorColumn(anchor)) {
+            case 1: x = box.x + (box.width - line.width) * 0.5f; break;
+            case 2: x = box.x + box.width - line.width; break;
+            default: break;
+        }
+        // Whole pixels for the pen start and baseline keep small text crisp.
+        x = std::round(x);
+        const float baseline = std::round(top + n * advanceY + Ascent(size));
+        const Glyph* prev = nullptr;
+        const std::string_view s = text.substr(line.begin, line.end - line.begin);
+        for (size_t i = 0; i < s.size();) {
+            const Glyph* g = Find(NextCodepoint(s, i));
+            if (!g) continue;
+            x += Kern(prev, g) * k;
+            if (g->width > 0) {
+                GlyphQuad q;
+                q.rect = {x + g->xOffset * k, baseline + g->yOffset * k, g->width * k, g->height * k};
+                q.uvTopLeft = {g->atlasX / atlasW, 1.0f - g->atlasY / atlasH};
+                q.uvBottomRight = {(g->atlasX + g->width) / atlasW, 1.0f - (g->atlasY + g->height) / atlasH};
+                out.push_back(q);
+            }
+            x += g->advance * k;
+            prev = g;
+        }
+    }
+}
+
+void Font::Rasterize(Texture& target, std::string_view text, float size, Vec2 topLeft, Color color) const {
+    const stbtt_fontinfo& info = impl_->info;
+    const float scale = stbtt_ScaleForPixelHeight(&info, size);
+    const float k = size / baseSize_;
+    float pen = topLeft.x;
+    const float baseline = topLeft.y + Ascent(size);
+    std::vector<uint8_t>& px = target.MutablePixels();
+    const int tw = target.width(), th = target.height();
+    const Glyph* prev = nullptr;
+    std::vector<unsigned char> bitmap;
+    for (size_t i = 0; i < text.size();) {
+        const Glyph* g = Find(NextCodepoint(text, i));
+        if (!g) continue;
+        pen += Kern(prev, g) * k;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        const float shiftX = pen - std::floor(pen);
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, g->index, scale, scale, shiftX, 0, &x0, &y0, &x1, &y1);
+        const int w = x1 - x0, h = y1 - y0;
+        if (w > 0 && h > 0) {
+            bitmap.assign(static_cast<size_t>(w) * h, 0);
+            stbtt_MakeGlyphBitmapSubpixel(&info, bitmap.data(), w, h, w, scale, scale, shiftX, 0, g->index);
+            const int ox = static_cast<int>(std::floor(pen)) + x0;
+            const int oy = static_cast<int>(std::round(baseline)) + y0;
+            for (int y = 0; y < h; ++y) {
+                const int ty = th - 1 - (oy + y);  // texture rows run bottom-up
+                if (ty < 0 || ty >= th) continue;
+                for (int x = 0; x < w; ++x) {
+                    const int tx = ox + x;
+                    if (tx < 0 || tx >= tw) continue;
+                    const float a = bitmap[static_cast<size_t>(y) * w + x] / 255.0f * color.a;
+                    if (a <= 0) continue;
+                    uint8_t* p = &px[(static_cast<size_t>(ty) * tw + tx) * 4];
+                    const float dstA = p[3] / 255.0f;
+                    const float outA = a + dstA * (1 - a);
+                    const float src[3] = {color.r, color.g, color.b};
+                    for (int c = 0; c < 3; ++c) {
+                        const float d = p[c] / 255.0f;
+                        const float v = outA > 0 ? (src[c] * a + d * dstA * (1 - a)) / outA : 0;
+                        p[c] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+                    }
+                    p[3] = static_cast<uint8_t>(std::lround(outA * 255));
+                }
+            }
+        }
+        pen += g->advance * k;
+        prev = g;
+    }
+    target.Apply();
+}
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+#include "platform/render/GraphicsDevice.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+// Static linkage keeps these private to this file, so another module may embed its own copy.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "platform/render/GpuContext.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+namespace {
+
+struct ContextRequest {
+    int profile;
+    int major;
+    int minor;
+    bool gles;
+};
+
+SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+}  // namespace
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        Log::Error("graphics: " + why);
+        return nullptr;
+    };
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("cannot start video (no display?): ") + SDL_GetError());
+
+    std::unique_ptr<GraphicsDevice> device(new GraphicsDevice());
+    device->videoInit_ = true;
+    device->offscreen_ = options.offscreen;
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!options.offscreen) {
+        if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    }
+    const ContextRequest requests[] = {
+        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+        {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+    };
+    for (const ContextRequest& req : requests) {
+        // With multisampling asked for, try it first and fall back to none.
+        const int samplesToTry[] = {options.offscreen ? 0 : options.msaaSamples, 0};
+        for (int samples : samplesToTry) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, req.profile);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, req.major);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, req.minor);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                  options.width, options.height, flags);
+            if (!window) continue;
+            SDL_GLContext context = SDL_GL_CreateContext(window);
+            if (!context) {
+                SDL_DestroyWindow(window);
+                continue;
+            }
+            device->window_ = window;
+            device->context_ = context;
+            device->gles_ = req.gles;
+            break;
+        }
+        if (device->context_) break;
+    }
+    if (!device->context_) return fail(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
+
+    SDL_GL_MakeCurrent(AsWindow(device->window_), device->context_);
+    GpuContext::Begin();
+    device->SetVsync(options.vsync && !options.offscreen);
+    device->fullscreen_ = options.fullscreen && !options.offscreen;
+    device->RefreshSize();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    device->rendererName_ = std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
+    Log::Info("graphics: " + device->rendererName_ + (device->offscreen_ ? " (offscreen)" : ""));
+    return device;
+}
+
+GraphicsDevice::~GraphicsDevice() {
+    if (context_) {
+        GpuContext::End();
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_) SDL_DestroyWindow(AsWindow(window_));
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GraphicsDevice::Present() {
+    if (!offscreen_) SDL_GL_SwapWindow(AsWindow(window_));
+}
+
+void GraphicsDevice::Finish() { glFinish(); }
+
+void GraphicsDevice::RefreshSize() {
+    SDL_GL_GetDrawableSize(AsWindow(window_), &width_, &height_);
+    if (width_ <= 0 || height_ <= 0) SDL_GetWindowSize(AsWindow(window_), &width_, &height_);
+}
+
+void GraphicsDevice::Resize(int width, int height) {
+    SDL_SetWindowSize(AsWindow(window_), width, height);
+    RefreshSize();
+}
+
+void GraphicsDevice::SetFullscreen(bool fullscreen) {
+    if (offscreen_ || fullscreen == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(AsWindow(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        fullscreen_ = fullscreen;
+    } else {
+        Log::Error(std::string("graphics: fullscreen switch failed: ") + SDL_GetError());
+    }
+    RefreshSize();
+}
+
+void GraphicsDevice::SetVsync(bool on) {
+    // Adaptive sync first (late frames tear instead of halving the rate), then plain.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+std::vector<uint8_t> GraphicsDevice::ReadPixels() const {
+    std::vector<uint8_t> rows(static_cast<size_t>(width_) * height_ * 4);
+    if (rows.empty()) return rows;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's first row is the bottom one.
+    const size_t stride = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> flipped(rows.size());
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(&rows[static_cast<size_t>(height_ - 1 - y) * stride], stride, &flipped[static_cast<size_t>(y) * stride]);
+    // The back buffer's alpha is whatever blending left there; a screenshot is opaque.
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return flipped;
+}
+
+bool GraphicsDevice::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        Log::Error("graphics: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+bool GraphicsDevice::SavePng(const std::string& path) const { return WritePng(path, width_, height_, ReadPixels()); }
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+// Axis-aligned box in the mesh's own space.
+struct Bounds {
+    Vec3 center{0, 0, 0};
+    Vec3 extents{0, 0, 0};  // half the size on each axis
+    Vec3 min() const { return center - extents; }
+    Vec3 max() const { return center + extents; }
+    Vec3 size() const { return extents * 2.0f; }
+    float Radius() const;  // of the sphere around the box
+};
+
+// A range of the index list drawn with one material (materials[i] of the renderer).
+struct SubMesh {
+    uint32_t indexStart = 0;
+    uint32_t indexCount = 0;
+};
+
+// Triangle geometry shared by any number of renderers. The attribute arrays run in
+// parallel (normals, uvs and colours are either empty or one per position); a missing
+// normal array is filled with flat normals and missing colours read as white.
+//
+// Triangles are clockwise when seen from their front, as in the game's left-handed
+// world: the face normal is cross(b - a, c - a). The builders emit one vertex per
+// face corner (flat shading), so normals never blend across an edge.
+//
+// After editing the arrays call MarkModified(): it refreshes the bounds and makes the
+// next draw upload the mesh again. Static meshes are uploaded once and stay on the GPU.
+class Mesh {
+public:
+    Mesh() = default;
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
+    ~Mesh();
+
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<Color> colors;
+    std::vector<uint32_t> indices;
+    // Empty means one submesh over every index.
+    std::vector<SubMesh> submeshes;
+    // A mesh edited every frame (hint for the upload path).
+    bool dynamic = false;
+
+    size_t vertexCount() const { return positions.size(); }
+    size_t triangleCount() const { return indices.size() / 3; }
+    int subMeshCount() const { return submeshes.empty() ? 1 : static_cast<int>(submeshes.size()); }
+    SubMesh GetSubMesh(int index) const;
+
+    const Bounds& bounds() const { return bounds_; }
+    void RecalculateBounds();
+    // One normal per triangle written to its three corners. Only meaningful when no
+    // vertex is shared between faces.
+    void RecalculateFlatNormals();
+    // Bounds now, GPU copy at the next draw.
+    void MarkModified();
+
+    // --- renderer internals --------------------------------------------------------
+    // Binds the vertex array, uploading first when needed. Needs a current GL context.
+    // Returns false for an empty mesh.
+    bool Bind();
+
+private:
+    void ReleaseGpu();
+    Bounds bounds_;
+    uint64_t version_ = 1;
+    uint64_t uploadedVersion_ = 0;
+    uint64_t glGeneration_ = 0;
+    uint32_t vao_ = 0;
+    uint32_t vbo_ = 0;
+    uint32_t ibo_ = 0;
+    size_t vboBytes_ = 0;
+    size_t iboBytes_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,384 @@
+#include "platform/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+namespace platform {
+namespace {
+
+constexpr float kTau = glm::two_pi<float>();
+
+// Accumulates flat-shaded faces. A face given an outward direction is wound so that its
+// front faces that way, whatever order its corners arrive in.
+class FaceWriter {
+public:
+    void Tri(Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 ub, Vec2 uc, Color color, Vec3 outward = Vec3{0}) {
+        Vec3 n = glm::cross(b - a, c - a);
+        if (glm::dot(n, outward) < 0) {
+            std::swap(b, c);
+            std::swap(ub, uc);
+            n = -n;
+        }
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : (glm::length(outward) > 0 ? glm::normalize(outward) : Vec3{0, 1, 0});
+        const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
+        mesh.positions.insert(mesh.positions.end(), {a, b, c});
+        mesh.normals.insert(mesh.normals.end(), {n, n, n});
+        mesh.uvs.insert(mesh.uvs.end(), {ua, ub, uc});
+        mesh.colors.insert(mesh.colors.end(), {color, color, color});
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+    }
+
+    // Corners in ring order (either direction).
+    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud, Color color, Vec3 outward) {
+        Tri(a, b, c, ua, ub, uc, color, outward);
+        Tri(a, c, d, ua, uc, ud, color, outward);
+    }
+
+    // Closes the current index range as a submesh.
+    void EndSubMesh() {
+        const uint32_t end = static_cast<uint32_t>(mesh.indices.size());
+        const uint32_t start = mesh.submeshes.empty() ? 0 : mesh.submeshes.back().indexStart + mesh.submeshes.back().indexCount;
+        mesh.submeshes.push_back({start, end - start});
+    }
+
+    Mesh Finish(const char* name) {
+        if (mesh.submeshes.empty()) EndSubMesh();
+        mesh.name = name;
+        mesh.MarkModified();
+        return std::move(mesh);
+    }
+
+    Mesh mesh;
+};
+
+Color Scale(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// Deterministic per-face shade variation: low-poly surfaces read better when
+// neighbouring faces differ a little.
+float FaceJitter(Vec3 p) {
+    const float h = std::sin(p.x * 12.9898f + p.z * 78.233f + p.y * 37.719f) * 43758.5453f;
+    return h - std::floor(h);
+}
+
+// Right-hand direction of travel along `t` in the left-handed world (x right, z forward).
+Vec3 RightOf(Vec3 t) {
+    Vec3 r{t.z, 0, -t.x};
+    const float len = glm::length(r);
+    return len > 1e-6f ? r / len : Vec3{1, 0, 0};
+}
+
+void FillMissing(Mesh& m) {
+    if (m.normals.size() != m.positions.size()) m.RecalculateFlatNormals();
+    m.uvs.resize(m.positions.size(), Vec2{0, 0});
+    m.colors.resize(m.positions.size(), Color::White());
+}
+
+}  // namespace
+
+Mesh MeshBuilder::Box(Vec3 size, Color color, float uvPerMetre) {
+    FaceWriter w;
+    const Vec3 h = size * 0.5f;
+    struct Face {
+        Vec3 n, u, v;
+    };
+    // u points right and v up as the face is seen from outside.
+    const Face faces[6] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}},
+    };
+    for (const Face& f : faces) {
+        const float hn = glm::dot(glm::abs(f.n), h);
+        const float hu = glm::dot(glm::abs(f.u), h);
+        const float hv = glm::dot(glm::abs(f.v), h);
+        const Vec3 c = f.n * hn;
+        const Vec2 uvMax = uvPerMetre > 0 ? Vec2{2 * hu, 2 * hv} * uvPerMetre : Vec2{1, 1};
+        w.Quad(c - f.u * hu - f.v * hv, c + f.u * hu - f.v * hv, c + f.u * hu + f.v * hv, c - f.u * hu + f.v * hv,
+               {0, 0}, {uvMax.x, 0}, uvMax, {0, uvMax.y}, color, f.n);
+    }
+    return w.Finish("Box");
+}
+
+Mesh MeshBuilder::Cylinder(float radius, float height, int sides, Color color, bool caps) {
+    sides = std::max(sides, 3);
+    FaceWriter w;
+    const float hy = height * 0.5f;
+    auto ring = [&](int i, float y) {
+        const float a = kTau * static_cast<float>(i) / sides;
+        return Vec3{radius * std::cos(a), y, radius * std::sin(a)};
+    };
+    for (int i = 0; i < sides; ++i) {
+        const float u0 = static_cast<float>(i) / sides;
+        const float u1 = static_cast<float>(i + 1) / sides;
+        const float mid = kTau * (i + 0.5f) / sides;
+        const Vec3 out{std::cos(mid), 0, std::sin(mid)};
+        w.Quad(ring(i, -hy), ring(i + 1, -hy), ring(i + 1, hy), ring(i, hy), {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}, color, out);
+    }
+    if (caps) {
+        auto capUv = [&](Vec3 p) { return Vec2{p.x / (2 * radius) + 0.5f, p.z / (2 * radius) + 0.5f}; };
+        for (int i = 0; i < sides; ++i) {
+            for (float y : {hy, -hy}) {
+                const Vec3 c{0, y, 0};
+                const Vec3 a = ring(i, y);
+                const Vec3 b = ring(i + 1, y);
+                w.Tri(c, a, b, capUv(c), capUv(a), capUv(b), color, Vec3{0, y > 0 ? 1.0f : -1.0f, 0});
+            }
+        }
+    }
+    return w.Finish("Cylinder");
+}
+
+Mesh MeshBuilder::Wedge(Vec3 size, Color color) {
+    FaceWriter w;
+    const Vec3 h = size * 0.5f;
+    const Vec3 b0{-h.x, -h.y, -h.z}, b1{h.x, -h.y, -h.z}, b2{h.x, -h.y, h.z}, b3{-h.x, -h.y, h.z};
+    const Vec3 t2{h.x, h.y, h.z}, t3{-h.x, h.y, h.z};
+    w.Quad(b0, b1, b2, b3, {0, 0}, {1, 0}, {1, 1}, {0, 1}, color, {0, -1, 0});
+    w.Quad(b0, b1, t2, t3, {0, 0}, {1, 0}, {1, 1}, {0, 1}, color, {0, h.z, -h.y});
+    w.Quad(b2, b3, t3, t2, {0, 0}, {1, 0}, {1, 1}, {0, 1}, color, {0, 0, 1});
+    w.Tri(b1, b2, t2, {0, 0}, {1, 0}, {1, 1}, color, {1, 0, 0});
+    w.Tri(b0, b3, t3, {1, 0}, {0, 0}, {0, 1}, color, {-1, 0, 0});
+    return w.Finish("Wedge");
+}
+
+Mesh MeshBuilder::Plane(Vec2 size, int cellsX, int cellsZ, Color color, Vec2 uvTiles) {
+    cellsX = std::max(cellsX, 1);
+    cellsZ = std::max(cellsZ, 1);
+    FaceWriter w;
+    auto at = [&](int i, int j) {
+        return Vec3{(static_cast<float>(i) / cellsX - 0.5f) * size.x, 0, (static_cast<float>(j) / cellsZ - 0.5f) * size.y};
+    };
+    auto uv = [&](int i, int j) { return Vec2{static_cast<float>(i) / cellsX * uvTiles.x, static_cast<float>(j) / cellsZ * uvTiles.y}; };
+    for (int j = 0; j < cellsZ; ++j)
+        for (int i = 0; i < cellsX; ++i)
+            w.Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), uv(i, j), uv(i + 1, j), uv(i + 1, j + 1),
+                   uv(i, j + 1), color, kUp);
+    return w.Finish("Plane");
+}
+
+Mesh MeshBuilder::Sphere(float radius, int segments, int rings, Color color) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    FaceWriter w;
+    auto at = [&](int r, int s) {
+        const float phi = glm::pi<float>() * static_cast<float>(r) / rings;
+        const float theta = kTau * static_cast<float>(s) / segments;
+        return Vec3{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)} * radius;
+    };
+    auto uv = [&](int r, int s) { return Vec2{static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings}; };
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const Vec3 p00 = at(r, s), p01 = at(r, s + 1), p10 = at(r + 1, s), p11 = at(r + 1, s + 1);
+            const Vec3 out = p00 + p01 + p10 + p11;
+            if (r == 0) {
+                w.Tri(p00, p11, p10, uv(r, s), uv(r + 1, s + 1), uv(r + 1, s), color, out);
+            } else if (r == rings - 1) {
+                w.Tri(p00, p01, p10, uv(r, s), uv(r, s + 1), uv(r + 1, s), color, out);
+            } else {
+                w.Quad(p00, p01, p11, p10, uv(r, s), uv(r, s + 1), uv(r + 1, s + 1), uv(r + 1, s), color, out);
+            }
+        }
+    }
+    return w.Finish("Sphere");
+}
+
+float MeshBuilder::PolylineLength(const std::vector<Vec3>& points, bool closed) {
+    float total = 0;
+    for (size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
+    if (closed && points.size() > 2) total += glm::length(points.front() - points.back());
+    return total;
+}
+
+Mesh MeshBuilder::RoadStrip(const std::vector<Vec3>& input, const RoadOptions& o) {
+    FaceWriter w;
+    std::vector<Vec3> pts = input;
+    const bool closed = o.closed && pts.size() > 2;
+    if (pts.size() < 2) return w.Finish("Road");
+    if (closed) pts.push_back(pts.front());
+    const size_t n = pts.size();
+
+    auto flatDir = [](Vec3 a, Vec3 b) {
+        Vec3 d{b.x - a.x, 0, b.z - a.z};
+        const float len = glm::length(d);
+        return len > 1e-6f ? d / len : Vec3{0, 0, 1};
+    };
+    // Cross-section frames: a mitred right vector at every point, so the edges stay
+    // parallel through bends; the clamp stops hairpins from shooting spikes.
+    std::vector<Vec3> right(n);
+    std::vector<float> dist(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 t;
+        Vec3 segRight;
+        const bool first = i == 0, last = i == n - 1;
+        if ((first || last) && closed) {
+            t = glm::normalize(flatDir(pts[n - 2], pts[0]) + flatDir(pts[0], pts[1]));
+            segRight = RightOf(flatDir(pts[0], pts[1]));
+        } else if (first) {
+            t = flatDir(pts[0], pts[1]);
+            segRight = RightOf(t);
+        } else if (last) {
+            t = flatDir(pts[n - 2], pts[n - 1]);
+            segRight = RightOf(t);
+        } else {
+            const Vec3 sum = flatDir(pts[i - 1], pts[i]) + flatDir(pts[i], pts[i + 1]);
+            t = glm::length(sum) > 1e-6f ? glm::normalize(sum) : flatDir(pts[i], pts[i + 1]);
+            segRight = RightOf(flatDir(pts[i], pts[i + 1]));
+        }
+        const Vec3 r = RightOf(t);
+        right[i] = r / std::max(glm::dot(r, segRight), 0.35f);
+        if (i > 0) dist[i] = dist[i - 1] + glm::length(pts[i] - pts[i - 1]);
+    }
+    const float hw = o.width * 0.5f;
+    const Vec3 lift{0, o.lift, 0};
+    auto edge = [&](size_t i, float across) { return pts[i] + right[i] * across + lift; };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float v0 = dist[i] / o.uvLength, v1 = dist[i + 1] / o.uvLength;
+        w.Quad(edge(i, -hw), edge(i, hw), edge(i + 1, hw), edge(i + 1, -hw), {0, v0}, {1, v0}, {1, v1}, {0, v1}, o.color, kUp);
+    }
+    w.EndSubMesh();
+
+    if (o.kerbWidth > 0) {
+        const Vec3 up{0, o.kerbHeight, 0};
+        for (int side : {-1, 1}) {
+            const float inner = side * hw, outer = side * (hw + o.kerbWidth);
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const float segLen = dist[i + 1] - dist[i];
+                const int pieces = std::max(1, static_cast<int>(std::round(segLen / std::max(o.kerbStripe, 0.1f))));
+                for (int k = 0; k < pieces; ++k) {
+                    const float f0 = static_cast<float>(k) / pieces, f1 = static_cast<float>(k + 1) / pieces;
+                    auto at = [&](float f, float across) { return glm::mix(edge(i, across), edge(i + 1, across), f); };
+                    const float mid = dist[i] + segLen * (f0 + f1) * 0.5f;
+                    const Color c = (static_cast<int>(std::floor(mid / std::max(o.kerbStripe, 0.1f))) % 2) ? o.kerbColor2 : o.kerbColor;
+                    const Vec3 i0 = at(f0, inner), i1 = at(f1, inner), o0 = at(f0, outer), o1 = at(f1, outer);
+                    const float v0 = (dist[i] + segLen * f0) / o.uvLength, v1 = (dist[i] + segLen * f1) / o.uvLength;
+                    w.Quad(i0 + up, o0 + up, o1 + up, i1 + up, {0, v0}, {1, v0}, {1, v1}, {0, v1}, c, kUp);
+                    const Vec3 towardRoad = right[i] * static_cast<float>(-side);
+                    w.Quad(i0, i1, i1 + up, i0 + up, {0, v0}, {0, v1}, {1, v1}, {1, v0}, c, towardRoad);
+                    w.Quad(o0, o1, o1 + up, o0 + up, {0, v0}, {0, v1}, {1, v1}, {1, v0}, c, -towardRoad);
+                }
+            }
+        }
+        w.EndSubMesh();
+    }
+    return w.Finish("Road");
+}
+
+Color MeshBuilder::DefaultTerrainColor(float height, float slope) {
+    const Color sand = Color::Hex(0xD9C58F), grass = Color::Hex(0x7DB356), darkGrass = Color::Hex(0x4F8A3C);
+    const Color rock = Color::Hex(0x8C8074);
+    if (slope > 0.55f) return rock;
+    if (height < 0.6f) return sand;
+    Color c = Lerp(grass, darkGrass, (height - 0.6f) / 25.0f);
+    if (slope > 0.35f) c = Lerp(c, rock, (slope - 0.35f) / 0.2f);
+    return c;
+}
+
+Mesh MeshBuilder::Terrain(const TerrainOptions& o) {
+    FaceWriter w;
+    const int cx = std::max(o.cellsX, 1), cz = std::max(o.cellsZ, 1);
+    std::vector<Vec3> grid(static_cast<size_t>(cx + 1) * (cz + 1));
+    for (int j = 0; j <= cz; ++j) {
+        for (int i = 0; i <= cx; ++i) {
+            const float x = (static_cast<float>(i) / cx - 0.5f) * o.size.x;
+            const float z = (static_cast<float>(j) / cz - 0.5f) * o.size.y;
+            grid[static_cast<size_t>(j) * (cx + 1) + i] = {x, o.height ? o.height(x, z) : 0.0f, z};
+        }
+    }
+    auto at = [&](int i, int j) { return grid[static_cast<size_t>(j) * (cx + 1) + i]; };
+    auto uv = [&](Vec3 p) { return Vec2{p.x, p.z} * o.uvPerMetre; };
+    auto face = [&](Vec3 a, Vec3 b, Vec3 c) {
+        Vec3 n = glm::cross(b - a, c - a);
+        if (n.y < 0) n = -n;
+        n = glm::normalize(n);
+        const float slope = std::acos(std::clamp(n.y, -1.0f, 1.0f)) / glm::half_pi<float>();
+        const Vec3 centre = (a + b + c) / 3.0f;
+        Color col = o.color ? o.color(centre.y, slope) : DefaultTerrainColor(centre.y, slope);
+        col = Scale(col, 0.95f + 0.1f * FaceJitter(centre));
+        w.Tri(a, b, c, uv(a), uv(b), uv(c), col, kUp);
+    };
+    for (int j = 0; j < cz; ++j) {
+        for (int i = 0; i < cx; ++i) {
+            const Vec3 p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
+            // Alternate the diagonal so the facets do not all lean one way.
+            if ((i + j) % 2 == 0) {
+                face(p00, p10, p11);
+                face(p00, p11, p01);
+            } else {
+                face(p00, p10, p01);
+                face(p10, p11, p01);
+            }
+        }
+    }
+    return w.Finish("Terrain");
+}
+
+void MeshBuilder::Transform(Mesh& mesh, const Mat4& m) {
+    const glm::mat3 linear(m);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    for (Vec3& p : mesh.positions) p = Vec3(m * Vec4(p, 1));
+    for (Vec3& n : mesh.normals) {
+        const Vec3 t = normalMatrix * n;
+        const float len = glm::length(t);
+        n = len > 1e-12f ? t / len : n;
+    }
+    // A mirroring transform turns every face inside out; swap two corners to undo it.
+    if (glm::determinant(linear) < 0)
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+    mesh.MarkModified();
+}
+
+void MeshBuilder::Tint(Mesh& mesh, Color t) {
+    mesh.colors.resize(mesh.positions.size(), Color::White());
+    for (Color& c : mesh.colors) c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    mesh.MarkModified();
+}
+
+void MeshBuilder::SetColor(Mesh& mesh, Color color) {
+    mesh.colors.assign(mesh.positions.size(), color);
+    mesh.MarkModified();
+}
+
+Mesh MeshBuilder::Combine(const std::vector<CombineInstance>& parts) {
+    Mesh out;
+    std::vector<std::vector<uint32_t>> bySub;
+    for (const CombineInstance& part : parts) {
+        if (!part.mesh) continue;
+        Mesh piece = *part.mesh;
+        FillMissing(piece);
+        const bool identity = part.transform == Mat4(1.0f);
+        if (!identity) Transform(piece, part.transform);
+        if (!(part.tint == Color::White())) Tint(piece, part.tint);
+        const uint32_t base = static_cast<uint32_t>(out.positions.size());
+        out.positions.insert(out.positions.end(), piece.positions.begin(), piece.positions.end());
+        out.normals.insert(out.normals.end(), piece.normals.begin(), piece.normals.end());
+        out.uvs.insert(out.uvs.end(), piece.uvs.begin(), piece.uvs.end());
+        out.colors.insert(out.colors.end(), piece.colors.begin(), piece.colors.end());
+        const int subs = piece.subMeshCount();
+        if (static_cast<int>(bySub.size()) < subs) bySub.resize(subs);
+        for (int s = 0; s < subs; ++s) {
+            const SubMesh sm = piece.GetSubMesh(s);
+            for (uint32_t k = 0; k < sm.indexCount; ++k) bySub[s].push_back(base + piece.indices[sm.indexStart + k]);
+        }
+    }
+    for (const auto& list : bySub) {
+        out.submeshes.push_back({static_cast<uint32_t>(out.indices.size()), static_cast<uint32_t>(list.size())});
+        out.indices.insert(out.indices.end(), list.begin(), list.end());
+    }
+    out.name = "Combined";
+    out.MarkModified();
+    return out;
+}
+
+void MeshBuilder::Append(Mesh& dst, const Mesh& src, const Mat4& transform, Color tint) {
+    FillMissing(dst);
+    Mesh self = std::move(dst);
+    std::vector<CombineInstance> parts{{&self, Mat4(1.0f), Color::White()}, {&src, transform, tint}};
+    std::string name = self.name;
+    dst = Combine(parts);
+    dst.name = name;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+// Draws a shared mesh at its object's transform, materials[i] on submesh i (the last
+// material also covers any further submeshes). Switched off by `enabled` or by the
+// object's active flag.
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials);
+
+    std::shared_ptr<Mesh> mesh;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // The shared material of slot 0 (null when there is none).
+    std::shared_ptr<Material> sharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+
+    // This renderer's own copy of slot 0, cloned from the shared material on the first
+    // call; later calls return the same copy. Editing it changes only this renderer.
+    std::shared_ptr<Material> material();
+    // Own copies of every slot, as material() does for slot 0.
+    const std::vector<std::shared_ptr<Material>>& materials();
+    // Replaces slot 0 with an owned material (no copy is made).
+    void SetMaterial(std::shared_ptr<Material> material);
+
+    // The material drawing submesh `index`.
+    Material* MaterialForSubMesh(int index) const;
+
+private:
+    std::shared_ptr<Material> OwnCopy(size_t slot);
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> owned_;  // per slot: the material is this renderer's own copy
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/RenderStats.h"
+
+namespace platform {
+
+class World;
+class ShaderLibrary;
+class Texture;
+
+// The 3-D part of a frame (internal to the renderer): gathers cameras, the sun and
+// renderers from the world, draws the sun's shadow map once, then every camera in
+// order: opaque draws sorted by program and material, the sky, then transparent
+// draws and sprites back to front, then rain.
+class ScenePass {
+public:
+    explicit ScenePass(ShaderLibrary& shaders);
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    // screenWidth/Height: the default framebuffer's size in pixels.
+    void Render(World& world, int screenWidth, int screenHeight, RenderStats& stats);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

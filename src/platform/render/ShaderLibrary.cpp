@@ -1,0 +1,395 @@
+#include "platform/render/ShaderLibrary.h"
+
+namespace platform {
+namespace {
+
+// Colour handling: material colours and textures are authored in display (gamma)
+// space; lighting and fog are done on squared values (close to linear light) and the
+// result is square-rooted back, which is cheap and keeps falloffs looking natural.
+constexpr const char* kCommon = R"(
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToGamma(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+uniform vec4 uFogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y start, z end, w density
+uniform vec3 uFogColor;   // linear
+vec3 ApplyFog(vec3 linearColor, float dist) {
+    float visible = 1.0;
+    if (uFogParams.x > 2.5) {
+        float d = uFogParams.w * dist;
+        visible = exp(-d * d);
+    } else if (uFogParams.x > 1.5) {
+        visible = exp(-uFogParams.w * dist);
+    } else if (uFogParams.x > 0.5) {
+        visible = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+    }
+    return mix(uFogColor, linearColor, visible);
+}
+)";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uMainTexST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+out vec3 vShadowPos;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    vColor = aColor;
+#ifdef SHADOWS
+    // Sampling from a point pushed out along the normal keeps lit faces free of acne
+    // without a depth bias large enough to detach shadows from their casters.
+    vShadowPos = (uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0)).xyz;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+#ifdef SHADOWS
+in vec3 vShadowPos;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadowParams;  // x strength, y texel size, z fade start, w fade end (metres)
+#endif
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uSunDir;       // towards the sun
+uniform vec3 uSunColor;     // linear, intensity applied
+uniform vec3 uAmbientSky;   // linear
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec3 uEmission;     // linear
+uniform float uGloss;
+uniform float uCutoff;
+layout(location = 0) out vec4 fragColor;
+
+#ifdef SHADOWS
+float SunVisibility(float dist) {
+    vec3 p = vShadowPos;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four bilinear comparison taps: a soft 3x3-texel edge for four fetches.
+    float t = uShadowParams.y * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
+    float fade = clamp((uShadowParams.w - dist) / max(uShadowParams.w - uShadowParams.z, 0.001), 0.0, 1.0);
+    return 1.0 - uShadowParams.x * fade * (1.0 - s * 0.25);
+}
+#endif
+
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+#ifdef ALPHATEST
+    if (base.a < uCutoff) discard;
+#endif
+    vec3 albedo = ToLinear(base.rgb);
+    vec3 n = normalize(vNormal);
+    vec3 toCamera = uCameraPos - vWorldPos;
+    float dist = length(toCamera);
+    float ndl = max(dot(n, uSunDir), 0.0);
+    float sun = ndl;
+#ifdef SHADOWS
+    if (ndl > 0.0) sun *= SunVisibility(dist);
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = albedo * (ambient + uSunColor * sun) + uEmission;
+    if (uGloss > 0.0) {
+        vec3 h = normalize(toCamera / max(dist, 0.001) + uSunDir);
+        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss));
+        lit += uSunColor * (spec * uGloss * 0.6 * step(0.0, ndl) * min(sun * 4.0, 1.0));
+    }
+    fragColor = vec4(ToGamma(ApplyFog(lit, dist)), base.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uCameraPos;
+uniform float uCutoff;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+#ifdef ALPHATEST
+    if (base.a < uCutoff) discard;
+#endif
+    vec3 c = ApplyFog(ToLinear(base.rgb), length(uCameraPos - vWorldPos));
+    fragColor = vec4(ToGamma(c), base.a);
+}
+)";
+
+constexpr const char* kWaterFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;       // shallow colour, alpha = transparency when seen from above
+uniform vec4 uDeepColor;
+uniform sampler2D uMainTex;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uCameraPos;
+uniform float uGloss;
+uniform float uTime;
+uniform vec2 uWaveParams;  // x wave scale (slope), y speed
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 p = vWorldPos.xz;
+    float t = uTime * uWaveParams.y;
+    // A few crossing sine waves give a moving normal without any texture.
+    vec2 slope = vec2(cos(p.x * 0.9 + t * 1.3) + 0.6 * cos(p.x * 2.1 - p.y * 1.3 + t * 2.1),
+                      cos(p.y * 0.7 - t * 1.1) + 0.6 * cos(p.y * 1.9 + p.x * 1.7 + t * 1.7)) * (0.25 * uWaveParams.x);
+    vec3 n = normalize(vec3(slope.x, 1.0, slope.y));
+    vec3 toCamera = uCameraPos - vWorldPos;
+    float dist = length(toCamera);
+    vec3 v = toCamera / max(dist, 0.001);
+    float facing = max(dot(n, v), 0.0);
+    float fresnel = pow(1.0 - facing, 4.0);
+    vec3 shallow = ToLinear(uColor.rgb * vColor.rgb * texture(uMainTex, vUv).rgb);
+    vec3 deep = ToLinear(uDeepColor.rgb);
+    vec3 body = mix(shallow, deep, 1.0 - facing * facing);
+    float ndl = max(dot(n, uSunDir), 0.0);
+    vec3 c = body * (uAmbientSky * 0.9 + uSunColor * (0.35 + 0.65 * ndl));
+    c = mix(c, uAmbientSky * 1.6, fresnel * 0.55);
+    vec3 h = normalize(v + uSunDir);
+    c += uSunColor * pow(max(dot(n, h), 0.0), 140.0) * (1.5 * uGloss);
+    float alpha = clamp(mix(uColor.a, uDeepColor.a, 1.0 - facing) + fresnel * 0.3, 0.0, 1.0);
+    fragColor = vec4(ToGamma(ApplyFog(c, dist)), alpha);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle covering the screen, on the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewRot;   // inverse of projection x view-rotation: ndc to world direction
+uniform vec3 uSkyTint;      // zenith, linear
+uniform vec3 uHorizonColor;
+uniform vec3 uGroundColor;
+uniform vec4 uCloudColor;   // linear rgb, a = opacity
+uniform vec4 uSkyParams;    // x exposure, y rotation (radians), z sun size, w cloud cover 0..1
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform sampler2D uCloudTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewRot * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    float y = dir.y;
+    vec3 c;
+    if (y >= 0.0) {
+        c = mix(uHorizonColor, uSkyTint, pow(y, 0.55));
+    } else {
+        c = mix(uHorizonColor, uGroundColor, pow(min(-y * 4.0, 1.0), 0.7));
+    }
+    float sd = max(dot(dir, uSunDir), 0.0);
+    float size = uSkyParams.z;
+    c += uSunColor * (smoothstep(1.0 - size * 0.02, 1.0 - size * 0.015, sd) * 4.0 + pow(sd, 12.0) * 0.25 + pow(sd, 200.0) * 0.6);
+    if (y > 0.0) {
+        // Clouds on a flat layer overhead: perspective comes for free and the plane
+        // turns with _Rotation about the vertical.
+        float cs = cos(uSkyParams.y), sn = sin(uSkyParams.y);
+        vec2 flat2 = vec2(cs * dir.x - sn * dir.z, sn * dir.x + cs * dir.z);
+        vec2 uv = flat2 / (y + 0.08) * 0.22;
+        float n = texture(uCloudTex, uv).a;
+        float cover = uSkyParams.w;
+        float amount = smoothstep(1.0 - cover, 1.0 - cover + 0.35, n) * smoothstep(0.0, 0.18, y);
+        float shade = mix(0.78, 1.08, smoothstep(1.0 - cover, 1.0, texture(uCloudTex, uv + uSunDir.xz * 0.02).a));
+        c = mix(c, uCloudColor.rgb * shade, amount * uCloudColor.a);
+    }
+    c *= uSkyParams.x;
+    fragColor = vec4(ToGamma(c), 1.0);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec4 uMainTexST;
+out vec2 vUv;
+void main() {
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform float uCutoff;
+void main() {
+#ifdef ALPHATEST
+    if ((texture(uMainTex, vUv) * uColor).a < uCutoff) discard;
+#endif
+}
+)";
+
+constexpr const char* kRainVertex = R"(
+layout(location = 0) in vec4 aSeed;  // xyz position in the box 0..1, w 0 head / 1 tail
+uniform mat4 uViewProj;
+uniform vec3 uRainCenter;
+uniform vec3 uRainBox;
+uniform vec3 uRainVelocity;
+uniform float uRainStreak;
+uniform float uTime;
+out float vFade;
+out float vDist;
+void main() {
+    vec3 boxMin = uRainCenter - vec3(uRainBox.x * 0.5, uRainBox.y * 0.35, uRainBox.z * 0.5);
+    vec3 travelled = aSeed.xyz * uRainBox + uRainVelocity * (uTime * (0.85 + 0.3 * fract(aSeed.x * 17.0)));
+    vec3 head = boxMin + mod(travelled - boxMin, uRainBox);
+    vec3 p = head - normalize(uRainVelocity) * (uRainStreak * aSeed.w);
+    vDist = length(p - uRainCenter);
+    vFade = (1.0 - 0.85 * aSeed.w) * clamp(1.0 - vDist / (uRainBox.x * 0.55), 0.0, 1.0);
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kRainFragment = R"(
+in float vFade;
+in float vDist;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb, uColor.a * vFade);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // screen pixels, y down
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;    // x mode, then per mode
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+    vec2 ndc = aPosition / uScreenSize * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+// Modes: 0 texture x colour; 1 distance-field glyph (params y = edge, z = softness);
+// 2 flat rounded rectangle (uv = pixel offset from the centre, params yz = half size,
+// w = corner radius), antialiased over one pixel.
+constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uUiTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    if (vParams.x < 0.5) {
+        fragColor = texture(uUiTex, vUv) * vColor;
+    } else if (vParams.x < 1.5) {
+        float d = texture(uUiTex, vUv).a;
+        float a = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, d);
+        fragColor = vec4(vColor.rgb, vColor.a * a);
+    } else {
+        vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
+        float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.w;
+        fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - dist, 0.0, 1.0));
+    }
+}
+)";
+
+uint64_t Key(ProgramKind kind, uint32_t flags) { return (static_cast<uint64_t>(kind) << 32) | flags; }
+
+}  // namespace
+
+std::string ShaderLibrary::Header(uint32_t flags) const {
+    std::string h = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+                          : "#version 330 core\n";
+    if (flags & kProgramShadows) h += "#define SHADOWS 1\n";
+    if (flags & kProgramAlphaTest) h += "#define ALPHATEST 1\n";
+    return h;
+}
+
+ShaderProgram* ShaderLibrary::Get(ProgramKind kind, uint32_t flags) {
+    const uint64_t key = Key(kind, flags);
+    if (auto it = programs_.find(key); it != programs_.end()) return it->second->valid() ? it->second.get() : nullptr;
+    const std::string h = Header(flags);
+    std::string vs, fs, name;
+    switch (kind) {
+        case ProgramKind::Lit:
+            name = "lit";
+            vs = h + kMeshVertex;
+            fs = h + kCommon + kLitFragment;
+            break;
+        case ProgramKind::Unlit:
+            name = "unlit";
+            vs = h + kMeshVertex;
+            fs = h + kCommon + kUnlitFragment;
+            break;
+        case ProgramKind::Water:
+            name = "water";
+            vs = h + kMeshVertex;
+            fs = h + kCommon + kWaterFragment;
+            break;
+        case ProgramKind::Sky:
+            name = "sky";
+            vs = h + kSkyVertex;
+            fs = h + kCommon + kSkyFragment;
+            break;
+        case ProgramKind::ShadowDepth:
+            name = "shadow";
+            vs = h + kShadowVertex;
+            fs = h + kShadowFragment;
+            break;
+        case ProgramKind::Rain:
+            name = "rain";
+            vs = h + kRainVertex;
+            fs = h + kRainFragment;
+            break;
+        case ProgramKind::Ui:
+            name = "ui";
+            vs = h + kUiVertex;
+            fs = h + kUiFragment;
+            break;
+    }
+    auto program = std::make_unique<ShaderProgram>();
+    program->Build(name, vs, fs);
+    ShaderProgram* result = program->valid() ? program.get() : nullptr;
+    programs_[key] = std::move(program);
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+// Every uniform any of the renderer's shaders reads. Locations are looked up once at
+// link time; a program that lacks one gets -1 and the setters skip it.
+enum class Uniform : int {
+    ViewProj, Model, NormalMatrix, MainTexST, ShadowMatrix, ShadowNormalOffset,
+    Color, MainTex, SunDir, SunColor, AmbientSky, AmbientGround, CameraPos, FogParams, FogColor,
+    Emission, Gloss, Cutoff, ShadowParams, ShadowMap, Time, DeepColor, WaveParams,
+    InvViewRot, SkyTint, HorizonColor, GroundColor, CloudColor, SkyParams, CloudTex,
+    RainCenter, RainBox, RainVelocity, RainStreak, ScreenSize, UiTex,
+    Count
+};
+
+// One linked GL program (internal to the renderer; the header holds no GL types).
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    ~ShaderProgram();
+
+    // Compiles and links; on failure logs the GL message and returns false.
+    bool Build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
+    bool valid() const { return id_ != 0; }
+    void Use() const;
+
+    bool Has(Uniform u) const { return location(u) >= 0; }
+    void Set(Uniform u, float v) const;
+    void Set(Uniform u, int v) const;
+    void Set(Uniform u, const Vec2& v) const;
+    void Set(Uniform u, const Vec3& v) const;
+    void Set(Uniform u, const Vec4& v) const;
+    void Set(Uniform u, const glm::mat3& m) const;
+    void Set(Uniform u, const Mat4& m) const;
+
+    // Per-camera uniforms are set once per pass; this stamp says for which pass.
+    uint64_t passStamp = 0;
+
+private:
+    int location(Uniform u) const { return locations_[static_cast<int>(u)]; }
+    uint32_t id_ = 0;
+    uint64_t generation_ = 0;
+    std::array<int, static_cast<int>(Uniform::Count)> locations_{};
+};
+
+}  // namespace platform

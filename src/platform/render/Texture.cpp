@@ -1,0 +1,90 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/GpuContext.h"
+
+namespace platform {
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill) : width_(width), height_(height) {
+    pixels_.resize(static_cast<size_t>(width) * height * 4);
+    const uint8_t rgba[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(rgba, rgba + 4, pixels_.begin() + i);
+}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {
+    pixels_.resize(static_cast<size_t>(width) * height * 4);
+}
+
+Texture::~Texture() { ReleaseGpu(); }
+
+void Texture::ReleaseGpu() {
+    if (glId_ && GpuContext::IsLive(glGeneration_)) glDeleteTextures(1, &glId_);
+    glId_ = 0;
+    glGeneration_ = 0;
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color::Clear();
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Color Texture::Sample(Vec2 uv) const {
+    if (width_ == 0 || height_ == 0) return Color::Clear();
+    const float u = uv.x - std::floor(uv.x);
+    const float v = uv.y - std::floor(uv.y);
+    const int x = std::min(width_ - 1, static_cast<int>(u * width_));
+    const int y = std::min(height_ - 1, static_cast<int>(v * height_));
+    return GetPixel(x, y);
+}
+
+uint32_t Texture::NativeId() {
+    const uint64_t live = GpuContext::Current();
+    if (live == 0) return 0;
+    if (glGeneration_ != live) {
+        glId_ = 0;  // belongs to a context that is gone
+        uploadedVersion_ = 0;
+    }
+    if (glId_ && uploadedVersion_ == version_) return glId_;
+    if (!glId_) {
+        glGenTextures(1, &glId_);
+        glGeneration_ = live;
+    }
+    glBindTexture(GL_TEXTURE_2D, glId_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (width_ > 0 && height_ > 0 && !pixels_.empty()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    } else {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    }
+    const bool mips = filter == TextureFilter::Trilinear;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    filter == TextureFilter::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    uploadedVersion_ = version_;
+    return glId_;
+}
+
+}  // namespace platform

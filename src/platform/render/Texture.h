@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+enum class TextureWrap { Repeat, Clamp };
+enum class TextureFilter { Point, Bilinear, Trilinear };
+
+// An RGBA8 picture kept on the CPU, uploaded to the GPU the first time a draw needs it
+// (and again after Apply()). Pixel (0, 0) is the bottom-left corner, so uv (0, 0)
+// samples it, as GL and the game's texture offsets expect.
+//
+// Shared by materials, UI images and sprites through std::shared_ptr. Creating and
+// editing one needs no GL context; only drawing does.
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, Color fill = Color::Clear());
+    // rgba holds width * height * 4 bytes, bottom row first.
+    Texture(int width, int height, std::vector<uint8_t> rgba);
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    virtual ~Texture();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    std::string name;
+    TextureWrap wrap = TextureWrap::Repeat;
+    TextureFilter filter = TextureFilter::Trilinear;
+
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Writable pixels; call Apply() afterwards so the GPU copy is refreshed.
+    std::vector<uint8_t>& MutablePixels() { return pixels_; }
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+    // Reads with wrap-around in normalized coordinates, nearest texel (tests, CPU uses).
+    Color Sample(Vec2 uv) const;
+    // Marks the CPU pixels (and the wrap/filter flags) as changed.
+    void Apply() { ++version_; }
+
+    // --- renderer internals --------------------------------------------------------
+    // The GL texture name, uploading first when needed. Needs a current GL context.
+    virtual uint32_t NativeId();
+    // True for a texture whose contents the GPU writes (a RenderTexture).
+    virtual bool isRenderTarget() const { return false; }
+
+protected:
+    void ReleaseGpu();
+    int width_ = 0;
+    int height_ = 0;
+    uint32_t glId_ = 0;
+    uint64_t glGeneration_ = 0;
+
+private:
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+    uint64_t uploadedVersion_ = 0;
+};
+
+}  // namespace platform

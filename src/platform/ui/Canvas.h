@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Rect.h"
+
+namespace platform {
+
+class Graphic;
+
+// The root of a UI tree, drawn over the 3-D view in screen space. Layout works in
+// canvas units: the reference resolution is 1280x720 and the canvas is scaled to the
+// screen by height, so the canvas is always 720 units tall and
+// Screen::width() / ScaleFactor() units wide (1280 at 16:9, 960 at 4:3).
+//
+// Canvas coordinates have their origin at the bottom-left corner of the screen, y up.
+// The canvas object's own RectTransform (if any) always covers the whole canvas with its
+// pivot at the centre, whatever its fields say, so children's local positions are
+// relative to the screen centre. A Canvas below another canvas is a root of its own
+// (full screen, own sortingOrder).
+class Canvas : public Component {
+public:
+    // Canvases draw in ascending order; equal orders draw in hierarchy order. Higher
+    // orders are on top and win raycasts.
+    int sortingOrder = 0;
+
+    static constexpr float kReferenceWidth = 1280;
+    static constexpr float kReferenceHeight = 720;
+
+    // Screen pixels per canvas unit: Screen::height() / 720.
+    static float ScaleFactor();
+    // The canvas in canvas units: (Screen::width() / ScaleFactor(), 720).
+    static Vec2 Size();
+
+    // Pixels (y down, top-left origin) to canvas units (y up, bottom-left origin), and back.
+    static Vec2 ScreenToCanvas(Vec2 screenPx);
+    static Vec2 CanvasToScreen(Vec2 canvasPoint);
+    static Rect CanvasToScreen(const Rect& canvasRect);
+
+    // Active, enabled canvases in draw order (back to front). Pointers are borrowed for
+    // the current call only.
+    static std::vector<Canvas*> InDrawOrder(const World& world);
+    // Every active, enabled Graphic under active canvases, back to front: canvases by
+    // sortingOrder, then depth first within a canvas (a parent before its children,
+    // earlier siblings before later ones). The renderer draws in this order and the
+    // event system raycasts in reverse, so what is drawn on top catches the pointer.
+    static std::vector<Graphic*> GraphicsInDrawOrder(const World& world);
+    // The same for one canvas (nested canvases excluded: they are roots of their own).
+    std::vector<Graphic*> Graphics() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/scene/World.h"
+
+namespace platform {
+
+namespace {
+
+template <class Fn>
+void ForEachGroup(const SceneObject& object, Fn&& fn) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>())
+            if (g->enabled()) fn(*g);
+}
+
+}  // namespace
+
+float CanvasGroup::AlphaOf(const SceneObject& object) {
+    float alpha = 1;
+    ForEachGroup(object, [&](const CanvasGroup& g) { alpha *= g.alpha; });
+    return alpha;
+}
+
+bool CanvasGroup::InteractableOf(const SceneObject& object) {
+    bool all = true;
+    ForEachGroup(object, [&](const CanvasGroup& g) { all = all && g.interactable; });
+    return all;
+}
+
+bool CanvasGroup::LetsPointersThrough(const SceneObject& object) {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocks = true;
+    ForEachGroup(object, [&](const CanvasGroup& g) {
+        alpha *= g.alpha;
+        interactable = interactable && g.interactable;
+        blocks = blocks && g.blocksRaycasts;
+    });
+    return !blocks || (alpha <= 0 && !interactable);
+}
+
+}  // namespace platform
