@@ -106,20 +106,11 @@ struct Engine::Impl : public ScenarioActions {
     }
     std::string Slide(SceneObject& target, float value, int id) override {
         Slider* slider = target.GetComponent<Slider>();
-        RectTransform* rect = target.GetComponent<RectTransform>();
-        if (!slider || !rect) return target.name() + " is not a slider";
-        const Rect r = rect->ScreenRect();
-        const float range = slider->maxValue - slider->minValue;
-        const float t = range != 0 ? Clamp01((value - slider->minValue) / range) : 0;
-        Vec2 at = r.center();
-        switch (slider->direction) {
-            case Slider::Direction::LeftToRight: at.x = r.x + t * r.width; break;
-            case Slider::Direction::RightToLeft: at.x = r.x + (1 - t) * r.width; break;
-            case Slider::Direction::BottomToTop: at.y = r.y + (1 - t) * r.height; break;  // screen y grows down
-            case Slider::Direction::TopToBottom: at.y = r.y + t * r.height; break;
-        }
-        events.PointerDown(id, at);
-        events.PointerMove(id, at);
+        if (!slider) return target.name() + " is not a slider";
+        const std::optional<Vec2> at = slider->ScreenPointOfValue(value);
+        if (!at) return target.name() + " has no place on screen";
+        events.PointerDown(id, *at);
+        events.PointerMove(id, *at);
         return {};
     }
     std::string Drag(SceneObject& target, Vec2 delta, int id) override {

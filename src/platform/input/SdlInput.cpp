@@ -177,6 +177,9 @@ bool SdlInput::HandleEvent(const void* sdlEvent) {
         return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
+        // SDL also announces the controllers OpenConnectedGamepads already opened;
+        // opening one twice would leak a reference.
+        if (controllers_.contains(SDL_JoystickGetDeviceInstanceID(e.cdevice.which))) return true;
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
             controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
             state_.SetGamepadConnected(true);

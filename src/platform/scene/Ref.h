@@ -13,6 +13,10 @@ class Component;
 namespace detail {
 SceneObject* ResolveObject(ObjectId id);
 Component* ResolveComponent(ObjectId id, uint64_t serial);
+// Out of line so that a handle can be made where only Component.h is included.
+ObjectId IdOf(const SceneObject& object);
+ObjectId OwnerIdOf(const Component& component);
+uint64_t SerialOf(const Component& component);
 }  // namespace detail
 
 // A handle to a scene object or to one of its components that survives the object's
@@ -56,16 +60,15 @@ private:
     uint64_t serial_ = 0;  // component serial; 0 for an object handle
 };
 
-// Dependent on T, so the full SceneObject / Component types are only needed where a
-// handle is made from a pointer.
 template <class T>
 void Ref<T>::Assign(T* target) {
     if (!target) return;
     if constexpr (std::is_same_v<T, SceneObject>) {
-        object_ = target->Id();
+        object_ = detail::IdOf(*target);
     } else {
-        object_ = target->gameObject().Id();
-        serial_ = target->Serial();
+        const Component& c = *target;
+        object_ = detail::OwnerIdOf(c);
+        serial_ = detail::SerialOf(c);
     }
 }
 

@@ -29,6 +29,9 @@ SceneObject* ResolveObject(ObjectId id) {
     World* w = World::CurrentOrNull();
     return w ? w->Resolve(id) : nullptr;
 }
+ObjectId IdOf(const SceneObject& object) { return object.Id(); }
+ObjectId OwnerIdOf(const Component& component) { return component.gameObject().Id(); }
+uint64_t SerialOf(const Component& component) { return component.Serial(); }
 Component* ResolveComponent(ObjectId id, uint64_t serial) {
     World* w = World::CurrentOrNull();
     return w ? w->ResolveComponent(id, serial) : nullptr;
