@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+
+#include <functional>
 
 namespace brevlo {
 

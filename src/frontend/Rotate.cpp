@@ -1,9 +1,9 @@
 #include "frontend/Rotate.h"
 
-#include <cmath>
-
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+
+#include <cmath>
 
 namespace brevlo {
 

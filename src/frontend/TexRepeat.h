@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/scene/Component.h"
+
+#include <memory>
 
 namespace platform {
 class Material;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace platform {
 class Text;

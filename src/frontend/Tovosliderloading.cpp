@@ -1,10 +1,10 @@
 #include "frontend/Tovosliderloading.h"
 
-#include <cmath>
-
 #include "platform/time/Time.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+
+#include <cmath>
 
 namespace brevlo {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+
+#include <string>
 
 namespace platform {
 class Slider;

@@ -1,12 +1,12 @@
 #include "frontend/fpsDisplay.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "platform/time/Time.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIStyle.h"
 #include "platform/ui/Screen.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace brevlo {
 

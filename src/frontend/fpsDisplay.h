@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/scene/Component.h"
+
+#include <string>
 
 namespace brevlo {
 

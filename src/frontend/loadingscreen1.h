@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+
+#include <string_view>
 
 namespace platform {
 class Image;
