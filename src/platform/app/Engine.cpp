@@ -34,6 +34,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/GraphicsDevice.h"
+#include "platform/render/Renderer.h"
 
 
 namespace platform {
@@ -81,6 +82,7 @@ struct Engine::Impl : public ScenarioActions {
     Mixer mixer;
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<GraphicsDevice> gfx;
+    std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ScenarioRunner> runner;
     int screenshotCount = 0;
 
@@ -135,7 +137,7 @@ struct Engine::Impl : public ScenarioActions {
         if (!gfx) return "screenshot needs --offscreen or a window";
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-        if (!gfx->SavePng(file.string())) return "cannot write " + file.string();
+        if (!renderer->Screenshot(file.string())) return "cannot write " + file.string();
         Log::Info("screenshot " + file.string());
         return {};
     }
@@ -232,6 +234,7 @@ int Engine::Impl::OpenDevices() {
     }
     Log::Info("graphics: " + gfx->rendererName());
     Screen::SetSize(gfx->width(), gfx->height());
+    renderer = std::make_unique<Renderer>(*gfx);
     sdlInput = std::make_unique<SdlInput>(Input::State(), events);
     sdlInput->SetWindowSize(options.width, options.height);
     sdlInput->OpenConnectedGamepads();
@@ -272,7 +275,8 @@ void Engine::Impl::PollPlatformEvents() {
 }
 
 void Engine::Impl::Render() {
-    if (!gfx) return;
+    if (!renderer) return;
+    renderer->Render(world_);
     gfx->Present();
 }
 
@@ -314,6 +318,7 @@ void Engine::Impl::Teardown() {
     audio.reset();
     Mixer::SetCurrent(nullptr);
     sdlInput.reset();
+    renderer.reset();
     gfx.reset();
     Prefs::Install(nullptr);
     AnalyticsClient::SetCurrent(nullptr);

@@ -1,0 +1,208 @@
+#include "scenes/GamePlayHud.h"
+
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+
+namespace brevlo {
+
+using namespace platform;
+namespace pal = ui::palette;
+
+namespace {
+
+constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1},
+    kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
+
+// A round on-screen control with a glyph; held controls (pedals, steering) only need
+// the press, so they get no click call.
+SceneObject& Control(SceneObject& parent, const std::string& name, const std::string& glyph, Vec2 anchor, Vec2 at,
+                     Vec2 size, Color color, std::function<void()> onClick = {}) {
+    Button& b = ui::Button(parent, name, glyph, anchor, at, size, color, std::move(onClick));
+    b.gameObject().GetComponent<Image>()->cornerRadius = std::min(size.x, size.y) * 0.5f;
+    return b.gameObject();
+}
+
+// A centred panel with a title; children are added by the caller.
+SceneObject& PanelWithTitle(SceneObject& canvas, const std::string& name, const std::string& title, Color titleColor,
+                            Vec2 size = {760, 460}) {
+    SceneObject& shade = ui::Fill(canvas, name);
+    ui::Panel(shade, Color{0, 0, 0, 0.55f});  // dims the world and catches stray clicks
+    SceneObject& card = ui::Node(shade, "Card", kCentre, {0, 0}, size);
+    ui::Panel(card, pal::Panel, 28);
+    SceneObject& heading = ui::Node(card, "Title", kTop, {0, -60}, {size.x - 60, 80});
+    ui::Label(heading, title, 54, TextAnchor::MiddleCenter, titleColor, true);
+    shade.SetActive(false);
+    return shade;
+}
+
+// A row of panel buttons along the card's bottom, each named after its operation.
+void ButtonRow(SceneObject& panel, const GamePlayHud::Binder& bind,
+               std::initializer_list<std::pair<const char*, const char*>> buttons) {
+    SceneObject& card = panel.transform().Find("Card")->gameObject();
+    const float width = 200, gap = 24;
+    const float total = buttons.size() * width + (buttons.size() - 1) * gap;
+    float x = -total / 2 + width / 2;
+    for (const auto& [operation, caption] : buttons) {
+        const bool primary = std::string(operation) == "NextLevel" || std::string(operation) == "Resume";
+        ui::Button(card, operation, caption, kBottom, {x, 70}, {width, 72}, primary ? pal::Go : pal::Accent,
+                   bind(operation));
+        x += width + gap;
+    }
+}
+
+SceneObject& StoryPanel(SceneObject& canvas, const std::string& name, const std::string& start,
+                        const GamePlayHud::Binder& bind, Ref<Text>& text) {
+    SceneObject& panel = PanelWithTitle(canvas, name, "MISSION", pal::Accent, {900, 500});
+    SceneObject& card = panel.transform().Find("Card")->gameObject();
+    SceneObject& body = ui::Node(card, "indText", kCentre, {0, 10}, {800, 280});
+    Text& label = ui::Label(body, "", 32, TextAnchor::UpperLeft, pal::Ink);
+    label.wrap = true;
+    text = &label;
+    ui::Button(card, start, "START", kBottom, {0, 70}, {260, 80}, pal::Go, bind(start));
+    return panel;
+}
+
+}  // namespace
+
+GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
+    GamePlayHud hud;
+    SceneObject& canvas = ui::Canvas(world, "Canvas");
+    hud.canvas = &canvas;
+
+    // The lifter camera's orbit area sits under everything else.
+    SceneObject& touchPad = ui::Fill(canvas, "touchPad");
+    ui::Panel(touchPad, Color::Clear());
+    touchPad.SetActive(false);
+    hud.touchPad = &touchPad;
+
+    // Driving controls where thumbs rest: steering bottom-left, pedals bottom-right.
+    SceneObject& controls = ui::Fill(canvas, "controlBt");
+    controls.GetComponent<RectTransform>()->transform().localScale = {0, 0, 0};
+    hud.controlBt = &controls;
+    Control(controls, "Left", "<", kBottomLeft, {110, 110}, {150, 150}, Color::Hex(0x3a86ff, 0.85f));
+    Control(controls, "Right", ">", kBottomLeft, {290, 110}, {150, 150}, Color::Hex(0x3a86ff, 0.85f));
+    Control(controls, "Brake", "BRAKE", kBottomRight, {-300, 100}, {150, 130}, Color::Hex(0xe63946, 0.85f));
+    Control(controls, "Gas", "GAS", kBottomRight, {-115, 125}, {150, 180}, Color::Hex(0x2a9d8f, 0.9f));
+    Control(controls, "ChangeCameraButton", "CAM", kRight, {-80, 40}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f),
+            bind("ChangeCameraButton"));
+    Control(controls, "Respawn", "R", kRight, {-80, -80}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f), bind("Respawn"));
+
+    // Minimap top-right; the caller puts the map picture in mapImage.
+    SceneObject& map = ui::Node(canvas, "map", kTopRight, {-140, -150}, {240, 240});
+    ui::Panel(map, Color::Hex(0x0b132b, 0.9f), 24).raycastTarget = false;
+    SceneObject& mapImage = ui::Node(map, "MapImage", kCentre, {0, 0}, {224, 224});
+    hud.mapImage = &mapImage;
+    map.transform().localScale = {0, 0, 0};
+    hud.map = &map;
+
+    // The lifter lever: a tall vertical slider on the right.
+    SceneObject& lifterSlider = ui::Node(canvas, "lifterSlider", kRight, {-130, -20}, {96, 440});
+    ui::Panel(lifterSlider, Color::Hex(0x1d2b4f, 0.9f), 48);
+    SceneObject& fillArea = ui::Node(lifterSlider, "Fill Area", kCentre, {0, 0}, {24, 380});
+    ui::Panel(fillArea, Color::Hex(0x0b132b), 12).raycastTarget = false;
+    SceneObject& fill = ui::Fill(fillArea, "Fill");
+    ui::Panel(fill, pal::Accent, 12).raycastTarget = false;
+    SceneObject& handleArea = ui::Node(lifterSlider, "Handle Slide Area", kCentre, {0, 0}, {96, 380});
+    SceneObject& handle = ui::Node(handleArea, "Handle", kCentre, {0, 0}, {90, 70});
+    ui::Panel(handle, pal::Ink, 20);
+    SceneObject& up = ui::Node(lifterSlider, "UpLabel", kTop, {0, 26}, {120, 40});
+    ui::Label(up, "UP", 26, TextAnchor::MiddleCenter, pal::Ink, true);
+    SceneObject& down = ui::Node(lifterSlider, "DownLabel", kBottom, {0, -26}, {120, 40});
+    ui::Label(down, "DOWN", 26, TextAnchor::MiddleCenter, pal::Ink, true);
+    Slider& slider = lifterSlider.AddComponent<Slider>();
+    slider.direction = Slider::Direction::BottomToTop;
+    slider.minValue = 0;
+    slider.maxValue = 1;
+    slider.SetValueWithoutNotify(0.5f);
+    slider.fillRect = fill.GetComponent<RectTransform>();
+    slider.handleRect = handle.GetComponent<RectTransform>();
+    slider.onValueChanged.AddListener([call = bind("LifterController")](float) {
+        if (call) call();
+    });
+    lifterSlider.SetActive(false);
+    hud.lifterSlider = &lifterSlider;
+    hud.slider = &slider;
+
+    SceneObject& carSwitch =
+        ui::Button(canvas, "ChangeControllesToCar", "DRIVE THE CAR", kBottom, {0, 90}, {340, 90}, pal::Go,
+                   bind("ChangeControllesToCar")).gameObject();
+    carSwitch.transform().localScale = {0, 0, 0};
+    hud.carSwitchButton = &carSwitch;
+
+    SceneObject& pause = Control(canvas, "Pause", "II", kTopLeft, {70, -70}, {96, 96}, Color::Hex(0x1d2b4f, 0.9f),
+                                 bind("Pause"));
+    pause.SetActive(false);
+    hud.pause = &pause;
+
+    SceneObject& timebg = ui::Node(canvas, "Timebg", kTop, {0, -55}, {220, 76});
+    ui::Panel(timebg, Color::Hex(0x1d2b4f, 0.9f), 22).raycastTarget = false;
+    SceneObject& timerText = ui::Fill(timebg, "timerText");
+    Text& time = ui::Label(timerText, "0:0", 44, TextAnchor::MiddleCenter, pal::Ink, true);
+    time.outline = true;
+    timebg.SetActive(false);
+    hud.Timebg = &timebg;
+    hud.timerText = &time;
+
+    SceneObject& bar = ui::Node(canvas, "parkingBar", kTop, {0, -140}, {420, 44});
+    ui::Panel(bar, Color::Hex(0x0b132b, 0.9f), 22).raycastTarget = false;
+    SceneObject& inner = ui::Node(bar, "Bar", kCentre, {0, 0}, {404, 30});
+    Image& innerFill = ui::Panel(inner, pal::Go, 15);
+    innerFill.raycastTarget = false;
+    innerFill.fillMethod = Image::FillMethod::Horizontal;
+    innerFill.SetFillAmount(0);
+    SceneObject& barLabel = ui::Fill(bar, "Label");
+    ui::Label(barLabel, "PARKING", 22, TextAnchor::MiddleCenter, pal::Ink, true);
+    bar.SetActive(false);
+    hud.parkingBar = &bar;
+    hud.parkingFill = &innerFill;
+
+    SceneObject& caminfo = ui::Node(canvas, "Caminfo", kBottom, {0, 200}, {760, 70});
+    ui::Panel(caminfo, Color::Hex(0x0b132b, 0.75f), 20).raycastTarget = false;
+    SceneObject& caminfoText = ui::Fill(caminfo, "Text");
+    ui::Label(caminfoText, "Push the lever UP to lift the car onto the upper deck", 26);
+    caminfo.SetActive(false);
+    hud.Caminfo = &caminfo;
+
+    SceneObject& heliUI = ui::Fill(canvas, "heliUI");
+    heliUI.SetActive(false);
+    hud.heliUI = &heliUI;
+
+    hud.storyPanel = &StoryPanel(canvas, "storyPanel", "StartLevel", bind, hud.storyText);
+    hud.storyPanel1 = &StoryPanel(canvas, "storyPanel1", "StartLevel1", bind, hud.storyText1);
+
+    SceneObject& pausePanel = PanelWithTitle(canvas, "pausePanel", "PAUSED", pal::Ink);
+    ButtonRow(pausePanel, bind, {{"Resume", "RESUME"}, {"Replay", "REPLAY"}, {"GotoMenu", "MENU"}});
+    hud.pausePanel = &pausePanel;
+
+    SceneObject& gameOver = PanelWithTitle(canvas, "gameOverPanel", "LEVEL FAILED", pal::Stop);
+    ButtonRow(gameOver, bind, {{"Replay", "REPLAY"}, {"SelectVehicle", "GARAGE"}, {"GotoMenu", "MENU"}});
+    hud.gameOverPanel = &gameOver;
+
+    SceneObject& timeOver = PanelWithTitle(canvas, "timeOverPanel", "TIME'S UP", pal::Stop);
+    ButtonRow(timeOver, bind, {{"Replay", "REPLAY"}, {"SelectVehicle", "GARAGE"}, {"GotoMenu", "MENU"}});
+    hud.timeOverPanel = &timeOver;
+
+    SceneObject& complete = PanelWithTitle(canvas, "levelCompletePanel", "", pal::Go);
+    SceneObject& completeCard = complete.transform().Find("Card")->gameObject();
+    SceneObject& completeTitle = ui::Node(completeCard, "Complete", kTop, {0, -80}, {700, 80});
+    ui::Label(completeTitle, "LEVEL COMPLETE", 56, TextAnchor::MiddleCenter, pal::Go, true);
+    SceneObject& well = ui::Node(completeCard, "Well", kCentre, {0, 20}, {700, 70});
+    ui::Label(well, "Well parked!", 40, TextAnchor::MiddleCenter, pal::Accent, true);
+    ButtonRow(complete, bind, {{"Replay", "REPLAY"}, {"GotoMenu", "MENU"}, {"NextLevel", "NEXT"}});
+    hud.levelCompletePanel = &complete;
+
+    SceneObject& gameComplete = PanelWithTitle(canvas, "gameCompletePanel", "ALL DELIVERED!", pal::Accent);
+    SceneObject& gameCompleteCard = gameComplete.transform().Find("Card")->gameObject();
+    SceneObject& thanks = ui::Node(gameCompleteCard, "Thanks", kCentre, {0, 20}, {700, 90});
+    ui::Label(thanks, "Every car reached its spot. Thanks for driving!", 32);
+    ButtonRow(gameComplete, bind, {{"Replay", "REPLAY"}, {"GotoMenu", "MENU"}});
+    hud.gameCompletePanel = &gameComplete;
+    return hud;
+}
+
+}  // namespace brevlo
