@@ -118,6 +118,12 @@ struct PendingEvent {
     float relativeSpeed = 0;
 };
 
+// btCollisionWorld::rayTest, except that plain boxes are hit exactly: Bullet's general
+// convex ray cast wanders by centimetres on a box hundreds of metres long (a ground
+// slab), which shakes every wheel standing on it.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback);
+
 bool IsLive(const PhysicsWorld::Impl* impl);
 PhysicsRecord* RecordOf(const Rigidbody& body);
 btRigidBody* BulletBody(const Rigidbody& body);

@@ -89,7 +89,7 @@ private:
 // Nearest hit that honours the object layers and skips triggers on request.
 struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     FilteredRayCallback(const btVector3& from, const btVector3& to, uint32_t layers, bool triggers)
-        : ClosestRayResultCallback(from, to), layerMask(layers), hitTriggers(triggers) {
+        : ClosestRayResultCallback(from, to), layerMask(layers) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = detail::kSolidGroups | (triggers ? (detail::kGroupTrigger | detail::kGroupMovingTrigger) : 0);
     }
@@ -116,7 +116,6 @@ struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
 
     uint32_t layerMask;
-    bool hitTriggers;
     Collider* hitCollider = nullptr;
     PhysicsRecord* hitRecord = nullptr;
 };
@@ -144,6 +143,85 @@ Vec3 VelocityAt(const PhysicsRecord& record, const Vec3& point) {
 // --- detail ------------------------------------------------------------------------------------
 
 namespace detail {
+
+namespace {
+
+struct BoxExactRayCallback : btBroadphaseRayCallback {
+    BoxExactRayCallback(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
+        : from(from), to(to), callback(callback) {
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (callback.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!callback.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            HitBox(*object, *static_cast<const btBoxShape*>(shape));
+        } else {
+            btCollisionWorld::rayTestSingle(fromT, toT, object, shape, object->getWorldTransform(), callback);
+        }
+        return true;
+    }
+
+    // Slab test in the box's own frame.
+    void HitBox(btCollisionObject& object, const btBoxShape& box) {
+        const btTransform inv = object.getWorldTransform().inverse();
+        const btVector3 a = inv(from), b = inv(to);
+        const btVector3 d = b - a;
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        btScalar sign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (a[i] < -half[i] || a[i] > half[i]) return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i];
+            btScalar t1 = (half[i] - a[i]) / d[i];
+            btScalar faceSign = -1;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                faceSign = 1;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                sign = faceSign;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return;
+        }
+        if (axis < 0 || enter >= callback.m_closestHitFraction) return;  // starts inside, or farther than a hit
+        btVector3 localNormal(0, 0, 0);
+        localNormal[axis] = sign;
+        btCollisionWorld::LocalRayResult result(&object, nullptr, object.getWorldTransform().getBasis() * localNormal, enter);
+        callback.addSingleResult(result, true);
+    }
+
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& callback;
+};
+
+}  // namespace
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+    BoxExactRayCallback ray(from, to, callback);
+    world.getBroadphase()->rayTest(from, to, ray);
+}
 
 bool IsLive(const PhysicsWorld::Impl* impl) { return std::find(gLive.begin(), gLive.end(), impl) != gLive.end(); }
 
@@ -568,6 +646,18 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& r) {
 }
 
 void PhysicsWorld::Impl::BuildPending() {
+    // A collider made a trigger after AddComponent (outside a build scope) was registered
+    // as solid; sort that out before building anything.
+    std::vector<Collider*> retype;
+    for (const auto& r : records) {
+        if (!r->needsBuild) continue;
+        for (Collider* c : r->colliders)
+            if (c->isTrigger != (r->kind == PhysicsRecord::Kind::Trigger)) retype.push_back(c);
+    }
+    for (Collider* c : retype) {
+        RemoveCollider(*c);
+        AddCollider(*c);
+    }
     // Bodies first: triggers riding on them need their Bullet object for the ignore list.
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i]->needsBuild && records[i]->kind == PhysicsRecord::Kind::Body) BuildBody(*records[i]);
@@ -966,7 +1056,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * maxDistance);
     FilteredRayCallback callback(from, to, layerMask, hitTriggers);
-    impl_->dynamics.rayTest(from, to, callback);
+    detail::RayTest(impl_->dynamics, from, to, callback);
     if (!callback.hasHit() || !callback.hitCollider) return std::nullopt;
     RaycastHit hit;
     hit.point = FromBt(callback.m_hitPointWorld);

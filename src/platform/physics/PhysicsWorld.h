@@ -44,7 +44,9 @@ public:
     void FixedStep(World& world);
 
     // The nearest hit along the ray within maxDistance, on objects whose layer is in
-    // layerMask. Triggers are skipped unless hitTriggers is set.
+    // layerMask. Triggers are skipped unless hitTriggers is set. The ray sees bodies where
+    // the last step left them and colliders added since; transforms moved since the last
+    // step count from the next one.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       uint32_t layerMask = kAllLayers, bool hitTriggers = false);
 

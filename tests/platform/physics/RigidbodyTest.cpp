@@ -2,6 +2,7 @@
 // the kinematic flag can be switched at run time, and moved transforms move bodies.
 #include <gtest/gtest.h>
 
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestWorld.h"
 
 namespace platform::testing {
@@ -178,6 +179,22 @@ TEST(Rigidbody, LowerCentreOfMassKeepsItsObjectPose) {
     t.Seconds(1.0f);
     EXPECT_NEAR(o.transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(o.GetComponent<Rigidbody>()->worldCenterOfMass().y, 0.1f, 0.02f);
+}
+
+TEST(Rigidbody, DynamicMeshColliderUsesItsConvexHull) {
+    PhysicsTestWorld t;
+    t.Ground();
+    // A tetrahedron 1 m tall: as a hull it rests on its base, flat side down.
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0, 0.5f}, {0, 1, 0}};
+    mesh->indices = {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0};
+    SceneObject& rock = t.world.CreateObject("Rock");
+    rock.transform().localPosition = {0, 2, 0};
+    rock.AddComponent<Rigidbody>(5.0f);
+    rock.AddComponent<MeshCollider>(mesh);
+    t.Seconds(2.0f);
+    EXPECT_NEAR(rock.transform().position().y, 0.0f, 0.06f);
+    EXPECT_GT(rock.transform().up().y, 0.99f);
 }
 
 TEST(PhysicsWorld, StepRunsFixedStepsForTheAccumulatedTime) {

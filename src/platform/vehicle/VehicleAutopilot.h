@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+// Drives the VehicleController on its object along a route: steers at the next point,
+// holds a cruising speed, slows for the last point and stops there on the handbrake.
+// For demos, tests and the levels' proof drives; it feeds the controller's external
+// input, so the on-screen controls are ignored while it is enabled.
+class VehicleAutopilot : public Component {
+public:
+    std::vector<Vec3> route;     // world points, in order
+    float cruiseKmh = 30.0f;
+    float arriveDistance = 2.5f;  // metres: a point this close (flat) is passed
+    float stoppingDecel = 3.0f;   // m/s², for slowing into the last point
+    bool stopAtEnd = true;
+    int nextPoint = 0;
+
+    bool finished() const { return finished_; }
+    // Back to the first point.
+    void Restart();
+
+    void FixedUpdate() override;
+    void OnDisable() override;
+
+private:
+    bool finished_ = false;
+};
+
+}  // namespace platform

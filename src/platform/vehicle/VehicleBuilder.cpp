@@ -1,0 +1,190 @@
+#include "platform/vehicle/VehicleBuilder.h"
+
+#include <memory>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/vehicle/Pedestrian.h"
+#include "platform/vehicle/TrafficCar.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleTuning.h"
+
+namespace platform {
+
+namespace {
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+// One shared white material for the vertex-coloured parts of every vehicle.
+MaterialPtr VertexColoured() {
+    static const MaterialPtr material = Material::Create(ShaderKind::Lit, Color::White(), "VehicleParts");
+    return material;
+}
+
+SceneObject& Part(World& world, SceneObject& parent, const std::string& name, Mesh mesh, const Vec3& position,
+                  MaterialPtr material, const Quat& rotation = Quat(1, 0, 0, 0)) {
+    SceneObject& o = world.CreateObject(name, &parent);
+    o.transform().localPosition = position;
+    o.transform().localRotation = rotation;
+    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(material));
+    return o;
+}
+
+Ref<SceneObject> Wheel(World& world, SceneObject& root, const std::string& name, const Vec3& centre, float radius,
+                       float width, const MaterialPtr& tyre, const VehicleLook& look) {
+    SceneObject& pivot = world.CreateObject(name, &root);
+    pivot.transform().localPosition = centre;
+    // The cylinder's axis is y; lying on its side it rolls about x.
+    const Quat onSide = AngleAxisDegrees(90, kForward);
+    Part(world, pivot, "Tyre", MeshBuilder::Cylinder(radius, width, 14, Color::White()), {0, 0, 0}, tyre, onSide);
+    const float outward = centre.x < 0 ? -1.0f : 1.0f;
+    Part(world, pivot, "Hub", MeshBuilder::Cylinder(radius * 0.55f, 0.04f, 10, look.hub), {outward * (width * 0.5f + 0.01f), 0, 0},
+         VertexColoured(), onSide);
+    return Ref<SceneObject>(pivot);
+}
+
+void EngineSound(SceneObject& root, std::string_view clip, VehicleController& controller) {
+    auto& sound = root.AddComponent<AudioSource>();
+    sound.clip = SoundSynth::Get(clip);
+    sound.loop = true;
+    sound.volume = 0.45f;
+    sound.pitch = controller.tuning.enginePitchIdle;
+    controller.engineSound = Ref<AudioSource>(sound);
+}
+
+}  // namespace
+
+std::vector<Ref<SceneObject>> VehicleBuilder::CarModel(World& world, SceneObject& root, const VehicleLook& look) {
+    const MaterialPtr paint = Material::Create(ShaderKind::Lit, look.paint, "CarPaint");
+    paint->SetFloat("_Glossiness", 0.6f);
+    const MaterialPtr tyre = Material::Create(ShaderKind::Lit, look.tyre, "CarTyre");
+    const MaterialPtr parts = VertexColoured();
+
+    Part(world, root, "Body", MeshBuilder::Box({1.8f, 0.55f, 4.2f}), {0, 0.62f, 0}, paint);
+    Part(world, root, "Cabin", MeshBuilder::Box({1.55f, 0.12f, 2.0f}), {0, 1.36f, -0.3f}, paint);
+    Part(world, root, "Glass", MeshBuilder::Box({1.5f, 0.42f, 1.9f}, look.glass), {0, 1.1f, -0.3f}, parts);
+    Part(world, root, "Bumper", MeshBuilder::Box({1.84f, 0.18f, 0.2f}, look.trim), {0, 0.45f, 2.1f}, parts);
+    Part(world, root, "RearBumper", MeshBuilder::Box({1.84f, 0.18f, 0.2f}, look.trim), {0, 0.45f, -2.1f}, parts);
+    Part(world, root, "HeadlightL", MeshBuilder::Box({0.35f, 0.14f, 0.06f}, Color::Hex(0xFFF3B0)), {-0.6f, 0.72f, 2.11f}, parts);
+    Part(world, root, "HeadlightR", MeshBuilder::Box({0.35f, 0.14f, 0.06f}, Color::Hex(0xFFF3B0)), {0.6f, 0.72f, 2.11f}, parts);
+    Part(world, root, "TaillightL", MeshBuilder::Box({0.3f, 0.12f, 0.06f}, Color::Hex(0xC1121F)), {-0.65f, 0.75f, -2.11f}, parts);
+    Part(world, root, "TaillightR", MeshBuilder::Box({0.3f, 0.12f, 0.06f}, Color::Hex(0xC1121F)), {0.65f, 0.75f, -2.11f}, parts);
+
+    const VehicleTuning car = VehicleTuning::Car();
+    static const char* const kNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    std::vector<Ref<SceneObject>> wheels;
+    for (size_t i = 0; i < car.wheels.size() && i < 4; ++i) {
+        const WheelSetup& w = car.wheels[i];
+        wheels.push_back(Wheel(world, root, kNames[i], w.position, w.radius, 0.26f, tyre, look));
+    }
+    return wheels;
+}
+
+std::vector<Ref<SceneObject>> VehicleBuilder::TruckModel(World& world, SceneObject& root, const VehicleLook& look) {
+    const MaterialPtr paint = Material::Create(ShaderKind::Lit, look.paint, "TruckPaint");
+    const MaterialPtr tyre = Material::Create(ShaderKind::Lit, look.tyre, "TruckTyre");
+    const MaterialPtr parts = VertexColoured();
+    const Color steel = Color::Hex(0x6C757D);
+
+    Part(world, root, "Cab", MeshBuilder::Box({2.4f, 2.1f, 1.9f}), {0, 2.0f, 3.7f}, paint);
+    Part(world, root, "Windscreen", MeshBuilder::Box({2.2f, 0.8f, 0.06f}, look.glass), {0, 2.55f, 4.66f}, parts);
+    Part(world, root, "Grille", MeshBuilder::Box({1.8f, 0.6f, 0.06f}, look.trim), {0, 1.4f, 4.66f}, parts);
+    Part(world, root, "Chassis", MeshBuilder::Box({1.2f, 0.4f, 8.4f}, look.trim), {0, 0.95f, 0}, parts);
+    Part(world, root, "Deck", MeshBuilder::Box({2.5f, 0.15f, 6.4f}, steel), {0, 1.5f, -0.9f}, parts);
+    Part(world, root, "UpperDeck", MeshBuilder::Box({2.5f, 0.12f, 6.4f}, steel), {0, 3.4f, -0.9f}, parts);
+    for (int side = -1; side <= 1; side += 2)
+        for (int k = 0; k < 3; ++k)
+            Part(world, root, "Post", MeshBuilder::Box({0.12f, 1.9f, 0.12f}, steel), {side * 1.2f, 2.45f, -3.9f + k * 3.0f}, parts);
+
+    const VehicleTuning truck = VehicleTuning::Truck();
+    static const char* const kNames[] = {"WheelFL", "WheelFR", "WheelML", "WheelMR", "WheelRL", "WheelRR"};
+    std::vector<Ref<SceneObject>> wheels;
+    for (size_t i = 0; i < truck.wheels.size() && i < 6; ++i) {
+        const WheelSetup& w = truck.wheels[i];
+        wheels.push_back(Wheel(world, root, kNames[i], w.position, w.radius, 0.4f, tyre, look));
+    }
+    return wheels;
+}
+
+SceneObject& VehicleBuilder::Car(World& world, const std::string& name, const Vec3& position, float yawDegrees,
+                                 const VehicleLook& look) {
+    World::BuildScope scope(world);
+    SceneObject& root = world.CreateObject(name);
+    root.transform().localPosition = position;
+    root.transform().localRotation = AngleAxisDegrees(yawDegrees, kUp);
+    auto& body = root.AddComponent<Rigidbody>(1200.0f);
+    body.angularDrag = 0.1f;
+    root.AddComponent<BoxCollider>(Vec3{1.8f, 0.55f, 4.2f}, Vec3{0, 0.62f, 0});
+    root.AddComponent<BoxCollider>(Vec3{1.55f, 0.5f, 2.0f}, Vec3{0, 1.14f, -0.3f});
+    auto& controller = root.AddComponent<VehicleController>();
+    controller.tuning = VehicleTuning::Car();
+    controller.wheelVisuals = CarModel(world, root, look);
+    EngineSound(root, SoundSynth::kEngineHum, controller);
+    return root;
+}
+
+SceneObject& VehicleBuilder::Truck(World& world, const std::string& name, const Vec3& position, float yawDegrees,
+                                   const VehicleLook& look) {
+    World::BuildScope scope(world);
+    SceneObject& root = world.CreateObject(name);
+    root.transform().localPosition = position;
+    root.transform().localRotation = AngleAxisDegrees(yawDegrees, kUp);
+    auto& body = root.AddComponent<Rigidbody>(9000.0f);
+    body.angularDrag = 0.2f;
+    root.AddComponent<BoxCollider>(Vec3{2.4f, 2.1f, 1.9f}, Vec3{0, 2.0f, 3.7f});
+    root.AddComponent<BoxCollider>(Vec3{1.2f, 0.4f, 8.4f}, Vec3{0, 0.95f, 0});
+    root.AddComponent<BoxCollider>(Vec3{2.5f, 0.15f, 6.4f}, Vec3{0, 1.5f, -0.9f});
+    auto& controller = root.AddComponent<VehicleController>();
+    controller.tuning = VehicleTuning::Truck();
+    controller.wheelVisuals = TruckModel(world, root, look);
+    EngineSound(root, SoundSynth::kTruckEngine, controller);
+    return root;
+}
+
+SceneObject& VehicleBuilder::Traffic(World& world, const std::string& name, std::vector<Vec3> route, float speedKmh,
+                                     const VehicleLook& look) {
+    World::BuildScope scope(world);
+    SceneObject& root = world.CreateObject(name);
+    root.SetTag("TrafficCar");
+    root.AddComponent<Rigidbody>(1200.0f, true);
+    root.AddComponent<BoxCollider>(Vec3{1.8f, 1.2f, 4.2f}, Vec3{0, 0.9f, 0});
+    auto& traffic = root.AddComponent<TrafficCar>();
+    traffic.waypoints = std::move(route);
+    traffic.speedKmh = speedKmh;
+    traffic.wheelVisuals = CarModel(world, root, look);
+    // The wheels of a traffic car only spin, at their rest height.
+    for (const Ref<SceneObject>& wheel : traffic.wheelVisuals)
+        if (SceneObject* w = wheel.Get()) w->transform().localPosition.y = traffic.wheelRadius;
+    if (!traffic.waypoints.empty()) {
+        root.transform().localPosition = traffic.waypoints.front();
+        traffic.PlaceAt(0);
+    }
+    return root;
+}
+
+SceneObject& VehicleBuilder::Person(World& world, const std::string& name, const Vec3& from, const Vec3& to, Color shirt) {
+    World::BuildScope scope(world);
+    SceneObject& root = world.CreateObject(name);
+    root.SetTag("Public");
+    root.transform().localPosition = from;
+    root.AddComponent<Rigidbody>(70.0f, true);
+    root.AddComponent<CapsuleCollider>(0.3f, 1.8f, Vec3{0, 0.9f, 0});
+    auto& walker = root.AddComponent<Pedestrian>();
+    walker.pointA = from;
+    walker.pointB = to;
+    const MaterialPtr parts = VertexColoured();
+    Part(world, root, "Legs", MeshBuilder::Box({0.34f, 0.85f, 0.22f}, Color::Hex(0x2F3E46)), {0, 0.43f, 0}, parts);
+    Part(world, root, "Torso", MeshBuilder::Box({0.46f, 0.62f, 0.26f}, shirt), {0, 1.16f, 0}, parts);
+    Part(world, root, "Head", MeshBuilder::Sphere(0.15f, 10, 6, Color::Hex(0xE0AC69)), {0, 1.62f, 0}, parts);
+    return root;
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+// The on-screen pedals, the chase camera, the minimap and the vibration service.
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/vehicle/DriveTestWorld.h"
+#include "platform/vehicle/Minimap.h"
+#include "platform/vehicle/OnScreenPedal.h"
+#include "platform/vehicle/Vibration.h"
+#include "platform/vehicle/VehicleCamera.h"
+
+namespace platform::testing {
+namespace {
+
+TEST(OnScreenPedal, RampsUpWhileHeldAndDownWhenLetGo) {
+    PhysicsTestWorld t;
+    SceneObject& o = t.world.CreateObject("Gas");
+    auto& button = o.AddComponent<Button>();
+    auto& pedal = o.AddComponent<OnScreenPedal>();
+    PointerEvent down;
+    down.pointerId = 0;
+    down.pressed = Ref<SceneObject>(o);
+    button.OnPointerDown(down);
+    t.Frames(6);
+    EXPECT_NEAR(pedal.input, 0.5f, 0.01f) << "half way after 0.1 s";
+    EXPECT_TRUE(pedal.pressing);
+    t.Frames(12);
+    EXPECT_FLOAT_EQ(pedal.input, 1.0f);
+    button.OnPointerUp(down);
+    t.Frames(3);
+    EXPECT_NEAR(pedal.input, 0.75f, 0.01f);
+    t.Frames(12);
+    EXPECT_FLOAT_EQ(pedal.input, 0.0f);
+    // A control that cannot be used reads nothing, held or not.
+    button.OnPointerDown(down);
+    t.Frames(12);
+    button.interactable = false;
+    t.Frame();
+    EXPECT_FLOAT_EQ(pedal.input, 0.0f);
+}
+
+TEST(OnScreenPedal, DrivesTheCarItIsWiredTo) {
+    DriveTestWorld t;
+    SceneObject& car = t.Car();
+    VehicleController& c = DriveTestWorld::Controller(car);
+    SceneObject& gasObject = t.world.CreateObject("Gas");
+    auto& gas = gasObject.AddComponent<OnScreenPedal>();
+    SceneObject& rightObject = t.world.CreateObject("Right");
+    auto& right = rightObject.AddComponent<OnScreenPedal>();
+    c.gas = Ref<OnScreenPedal>(gas);
+    c.right = Ref<OnScreenPedal>(right);
+    gas.Hold();
+    right.Hold();
+    t.Seconds(2.0f);
+    EXPECT_GT(c.speed, 15.0f);
+    EXPECT_GT(HeadingDegrees(car.transform()), 10.0f) << "steered right";
+    gas.Release();
+    right.Release();
+    t.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(c.appliedInput().throttle, 0.0f);
+}
+
+TEST(VehicleCamera, CyclesViewsAndFollowsBehindWithoutJitter) {
+    DriveTestWorld t;
+    SceneObject& car = t.Car();
+    SceneObject& camObject = t.world.CreateObject("MainCamera");
+    camObject.AddComponent<Camera>();
+    auto& chase = camObject.AddComponent<VehicleCamera>();
+    chase.target = Ref<SceneObject>(car);
+    ASSERT_GE(chase.views.size(), 3u);
+    t.Frame();
+    const Vec3 start = camObject.transform().position();
+    EXPECT_LT(start.z, car.transform().position().z - 3.0f) << "behind the car";
+    EXPECT_GT(start.y, 1.5f);
+
+    // At a steady speed the camera moves as steadily: no step-to-step shake.
+    DriveTestWorld::Controller(car).SetExternalInput(VehicleInput{.throttle = 1});
+    t.Seconds(3.0f);
+    std::vector<Vec3> path;
+    t.Cruise(car, 40.0f, 0.0f, 1.0f, [&] { path.push_back(camObject.transform().position()); });
+    float worstJerk = 0;
+    for (size_t i = 2; i < path.size(); ++i)
+        worstJerk = std::max(worstJerk, glm::length(path[i] - 2.0f * path[i - 1] + path[i - 2]));
+    EXPECT_LT(worstJerk, 0.01f);
+    const Vec3 toCar = car.transform().position() - camObject.transform().position();
+    EXPECT_GT(glm::dot(glm::normalize(toCar), camObject.transform().forward()), 0.95f) << "looking at the car";
+
+    std::vector<Vec3> placed;
+    for (size_t v = 0; v < chase.views.size(); ++v) {
+        chase.NextView();
+        t.Frame();
+        placed.push_back(camObject.transform().position() - car.transform().position());
+    }
+    EXPECT_EQ(chase.viewIndex, 0) << "a full cycle comes back to the first view";
+    for (size_t i = 1; i < placed.size(); ++i) EXPECT_GT(glm::length(placed[i] - placed[i - 1]), 0.5f);
+}
+
+TEST(Minimap, FollowsItsTargetFromAboveTurningWithIt) {
+    DriveTestWorld t;
+    SceneObject& canvas = t.world.CreateObject("Canvas");
+    Minimap& map = Minimap::Create(t.world, canvas, "map", {1, 1}, {-100, -100}, 200);
+    SceneObject& car = t.Car({10, 0, 5}, 90);
+    map.SetTarget(Ref<SceneObject>(car));
+    t.Frame();
+    Camera& camera = *map.mapCamera;
+    EXPECT_TRUE(camera.orthographic);
+    EXPECT_NE(camera.targetTexture, nullptr);
+    const Vec3 p = camera.transform().position();
+    EXPECT_NEAR(p.x, car.transform().position().x, 1e-3f);
+    EXPECT_NEAR(p.z, car.transform().position().z, 1e-3f);
+    EXPECT_GT(p.y, 50.0f);
+    EXPECT_LT(camera.transform().forward().y, -0.999f);
+    // The car's heading (+x here) is the picture's up.
+    EXPECT_GT(glm::dot(camera.transform().up(), Vec3(1, 0, 0)), 0.999f);
+    EXPECT_NE(t.world.Find("Canvas/map/PlayerMarker"), nullptr);
+}
+
+TEST(Vibration, CountsEveryCall) {
+    Vibration::ResetCount();
+    Vibration::Vibrate();
+    Vibration::Vibrate();
+    EXPECT_EQ(Vibration::Count(), 2);
+}
+
+}  // namespace
+}  // namespace platform::testing
