@@ -2,6 +2,7 @@
 
 #include "garage/LookApplier.h"
 #include "garage/TovoVehicleData.h"
+#include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
 
@@ -10,7 +11,7 @@ namespace brevlo {
 using platform::Prefs;
 
 void CarSpecs::Start() {
-    TovoVehicleData* data = TovoVehicleData::Find();
+    TovoVehicleData* data = TovoVehicleData::Find(world());
     vehicleData = data;
     if (!data) platform::Log::Error("CarSpecs: no TovoVehicleData in the scene; the car keeps its paint");
     const int car = LookApplier::CarNumber(id, "CarSpecs", data);

@@ -13,7 +13,7 @@ namespace brevlo {
 
 void StickerColor::Start() {
     render = gameObject().GetComponent<platform::SpriteRenderer>();
-    vehicleData = TovoVehicleData::Find();
+    vehicleData = TovoVehicleData::Find(world());
     carSpecs = gameObject().GetComponentInParent<CarSpecs>();
     if (!render || !vehicleData || !carSpecs)
         platform::Log::Error("StickerColor on " + gameObject().name() +

@@ -9,15 +9,12 @@ class Texture;
 
 namespace brevlo {
 
-// The seven sticker pictures of a car's sticker slots, drawn in code: white shapes on a
-// clear background, so a sprite's colour tints them with the chosen sticker colour.
-// Pictures are 2:1 (kWidth x kHeight) and point towards +u, the car's front on the
-// left flank. Made once per run and shared by every car.
+// The pictures of a car's seven sticker slots: square white decals on a clear
+// background (the renderer's procedural sticker motifs), so a sprite's colour tints
+// them with the chosen sticker colour. Made once per run and shared by every car.
 class StickerMotifs {
 public:
     static constexpr int kCount = 7;
-    static constexpr int kWidth = 128;
-    static constexpr int kHeight = 64;
 
     // Slot 0..kCount-1 (others give slot 0).
     static std::shared_ptr<platform::Texture> Get(int slot);

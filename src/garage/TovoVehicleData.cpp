@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "garage/TyreTreads.h"
 #include "platform/render/Material.h"
+#include "platform/render/ProceduralTextures.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
@@ -29,7 +29,7 @@ constexpr Color kCarColors[] = {
     Color::Hex(0x6A2C91),  // purple
     Color::Hex(0x00A3A3),  // teal
 };
-// Multiplied with the light tread pictures, so entry 0 reads as ordinary dark rubber.
+// Multiplied with the light-grey tread pictures, so entry 0 reads as ordinary dark rubber.
 constexpr Color kTyreColors[] = {
     Color::Hex(0x303030),  // rubber
     Color::Hex(0x7A7A7A),  // grey
@@ -46,8 +46,22 @@ constexpr Color kStickerColors[] = {
     Color::Hex(0x00B8D9),  // cyan
     Color::Hex(0x7ED321),  // lime
     Color::Hex(0xFF5FA2),  // pink
-    Color::Hex(0xFF8A00),  // orange
+    Color::Hex(0xFF7A00),  // orange
 };
+
+// Street blocks, zigzag, directional V, ribs, off-road lugs. Drawn once per run: the
+// pictures never change, and a catalogue made again (a test, a tool scene) shares them.
+const std::vector<std::shared_ptr<platform::Texture>>& TreadPictures() {
+    static const std::vector<std::shared_ptr<platform::Texture>> treads = [] {
+        std::vector<std::shared_ptr<platform::Texture>> out;
+        for (int style = 0; style < platform::ProceduralTextures::kTyreTreadCount; ++style) {
+            out.push_back(platform::ProceduralTextures::TyreTread(style, 256, 64));
+            out.back()->name = "TyreTread" + std::to_string(style + 1);
+        }
+        return out;
+    }();
+    return treads;
+}
 
 std::vector<std::shared_ptr<Material>> BodyFamily(const char* family, Color paint) {
     std::vector<std::shared_ptr<Material>> mats;
@@ -77,7 +91,7 @@ TovoVehicleData::TovoVehicleData()
     : carColors(std::begin(kCarColors), std::end(kCarColors)),
       tyreColors(std::begin(kTyreColors), std::end(kTyreColors)),
       stickerColors(std::begin(kStickerColors), std::end(kStickerColors)) {
-    for (int style = 0; style < TyreTreads::kStyleCount; ++style) tyreTextures.push_back(TyreTreads::Make(style));
+    tyreTextures = TreadPictures();
     carMats = BodyFamily("CarBody", carColors.front());
     carMats2 = BodyFamily("DisplayBody", carColors.front());
     carMats3 = BodyFamily("DeckBody", carColors.front());
@@ -88,16 +102,20 @@ TovoVehicleData::TovoVehicleData()
 
 void TovoVehicleData::Awake() { world().DontDestroyOnLoad(gameObject()); }
 
+TovoVehicleData* TovoVehicleData::Find(const platform::World& world) {
+    return world.FindObjectOfType<TovoVehicleData>();
+}
+
 TovoVehicleData* TovoVehicleData::Find() {
-    platform::World* world = platform::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<TovoVehicleData>() : nullptr;
+    const platform::World* world = platform::World::CurrentOrNull();
+    return world ? Find(*world) : nullptr;
 }
 
 bool TovoVehicleData::FirstReport(const std::string& message) { return reported_.insert(message).second; }
 
 void TovoVehicleData::ReportOnce(std::string_view what, int position, size_t count) {
-    std::string line = "TovoVehicleData: " + std::string(what) + " asks for entry " + std::to_string(position) +
-                       " of " + std::to_string(count);
+    std::string line = "TovoVehicleData: " + std::string(what) + " picks entry " + std::to_string(position) +
+                       " of a list of " + std::to_string(count);
     if (!FirstReport(line)) return;
     platform::Log::Error(line + (count ? "; using entry 0" : "; the list is empty"));
 }

@@ -13,6 +13,7 @@
 namespace platform {
 class Material;
 class Texture;
+class World;
 }  // namespace platform
 
 namespace brevlo {
@@ -44,7 +45,9 @@ public:
     std::vector<platform::Color> stickerColors;
     std::vector<std::shared_ptr<platform::Texture>> tyreTextures;
 
-    // The first enabled catalogue of the current world, or null.
+    // The first enabled catalogue of the world (on an active object), or null.
+    static TovoVehicleData* Find(const platform::World& world);
+    // The same in the current world (null when there is none).
     static TovoVehicleData* Find();
 
     // Entry `position` (0-based) of `list`. A position outside the list picks entry 0,
