@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace brevlo {
+
+// Plays a level the way a player would: presses the mission panel's start button,
+// drives the player's vehicle along the level's route with the pedals and the wheel
+// (through the vehicle's input, never by moving bodies), brakes into the bay and holds
+// there, and in lifter levels holds the lifter lever up. Used by --demo and by tests.
+class Autopilot : public platform::Component {
+public:
+    // The route of a level (1..10), start to parking spot.
+    std::function<std::vector<platform::Vec3>(int level)> routeFor;
+    float startDelaySeconds = 1.5f;  // a player reads the mission first
+    float cruiseKmh = 38.0f;
+
+    void Update() override;
+
+private:
+    void Click(platform::SceneObject& button);
+    void HoldLever();
+    void Drive();
+
+    float waited_ = 0;
+    bool leverHeld_ = false;
+    platform::Ref<platform::SceneObject> driving_;  // the vehicle the route was given to
+};
+
+}  // namespace brevlo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace brevlo {
+
+// On each drivable vehicle: turns what the vehicle touches into outcomes. Water fails
+// the level; a "TrafficCar" or "Public" body fails it with a vibration; standing in the
+// "Finish" spot shows the parking bar and leaving any trigger hides it; the helicopter
+// reaching "Finish" completes the level 6 s later. Failures and the helicopter finish
+// act only while the level is being played (not paused, not ended).
+class CollisionScript : public platform::Component {
+public:
+    static constexpr float kCompletionDelaySeconds = 6.0f;
+
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerStay(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
+    void OnCollisionEnter(platform::Collision& collision) override;
+
+    void CallLevelComplete();
+};
+
+}  // namespace brevlo

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class SceneObject;
+class Material;
+class Animator;
+class Slider;
+class Button;
+}  // namespace platform
+
+namespace brevlo {
+
+class Timer;
+class FadeInOut;
+
+// The level director of "TovoGamePlay": one per scene. On its first frame it reads the
+// chosen level and car, clears the session flags and stages the level by showing,
+// hiding and placing the objects wired into its fields; afterwards it owns the HUD
+// layouts of car and lifter mode, pause, the three outcomes, the navigation out of the
+// scene and the storm of the truck levels. Every other gameplay component reaches it
+// through `gamePlayScript`.
+//
+// Outcomes: a level is lost (`gameOver`) or won (`levelComplete`), never both; whichever
+// flag is set first wins, and the other outcome's operation then does nothing.
+class Tovo03GamePlay : public platform::Component {
+public:
+    using ObjectRef = platform::Ref<platform::SceneObject>;
+
+    // The director of the running scene; set when it is created.
+    static platform::Ref<Tovo03GamePlay> gamePlayScript;
+    // gamePlayScript resolved, or null when the scene has none. Borrowed for one call.
+    static Tovo03GamePlay* Current();
+
+    static constexpr int kLevelCount = 10;
+    static constexpr float kSkyTurnDegreesPerSecond = 2.0f;
+    static constexpr float kFlashSeconds = 0.2f;
+    static constexpr float kBetweenFlashesSeconds = 5.0f;
+
+    // --- wired by the scene (declaration order of the level data) -------------------
+    ObjectRef Caminfo;
+    ObjectRef mCam;
+    ObjectRef heliCam;
+    ObjectRef lifterCam;
+    ObjectRef touchPad;
+    ObjectRef map;  // carries the minimap; shown and hidden by scale
+    ObjectRef controlBt;  // children "Gas", "Brake", "Right", "Left", "ChangeCameraButton", "Respawn"
+    ObjectRef carSwitchButton;
+    ObjectRef lifterIndicationCollider;
+    ObjectRef lifterIndicationCollider2;
+    ObjectRef lifterIndicationCollider3;
+    ObjectRef heliUI;
+    ObjectRef lifterSlider;
+    ObjectRef mainPlayer;  // set by the set-up
+    ObjectRef truck;
+    ObjectRef heli;
+    ObjectRef dummyTruck;  // children "Cars" (one model per car number) and "RotateCam"; an Animator
+    ObjectRef dummyHeli;
+    ObjectRef parkingPoint;
+    ObjectRef water;
+    ObjectRef rain;
+    ObjectRef normalLight;
+    ObjectRef rainLight;
+    ObjectRef parkingBar;
+    ObjectRef storyPanel;
+    ObjectRef storyPanel1;
+    ObjectRef pausePanel;
+    ObjectRef gameOverPanel;
+    ObjectRef timeOverPanel;
+    ObjectRef levelCompletePanel;  // children "Complete" and "Well"
+    ObjectRef gameCompletePanel;
+    ObjectRef Timebg;
+    ObjectRef pause;  // the pause button
+    std::vector<ObjectRef> levelHurdles;     // entry i belongs to level i + 1; 10 entries
+    std::vector<ObjectRef> cars;             // entry i is car number i + 1
+    std::vector<ObjectRef> dummyLifterCars;  // deck displays; children one model per car number
+    std::vector<ObjectRef> lifterPoints;     // tagged "LifterPoint"; entries 1, 4, 7 used
+    std::vector<ObjectRef> clselvel;         // hidden at start in levels 2 and 4
+    std::shared_ptr<platform::Material> rainSky;
+    platform::Ref<platform::Animator> lifterAnimator;
+    platform::Ref<platform::Slider> slider;
+
+    // --- the director's own state -----------------------------------------------------
+    int currentLevel = 0;  // 1 to 10 once the set-up ran
+    int taskCounter = 0;
+    bool levelStarted = false;
+    bool carControllesOn = false;
+    bool lifterControllesOn = false;
+    float targetExposure = 1.4f;
+    // Time limit of each level in seconds; entry i belongs to level i + 1.
+    std::vector<float> time{360, 200, 360, 200, 540, 250, 280, 300, 300, 330};
+    platform::Ref<Timer> timerScript;
+    platform::Vec3 startPoint{0, 0, 0};
+    platform::Quat startrotation{1, 0, 0, 0};
+    platform::Ref<FadeInOut> fadeScript;
+
+    // --- engine hooks -------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;  // the level set-up
+    void Update() override;  // sky rotation; Escape pauses and resumes
+    void OnDestroy() override;
+
+    // --- control modes and HUD ------------------------------------------------------------
+    void HideControlles();
+    void ShowControlles();
+    void ChangeControllesToLifter();
+    void ChangeControllesToCar();  // button "ChangeControllesToCar" (carSwitchButton)
+    void StartLevel();   // start button of storyPanel
+    void StartLevel1();  // start button of storyPanel1
+    void Respawn();      // button "Respawn" under controlBt
+    void LifterController();  // the lifter slider's value-changed event, if a scene binds it
+
+    // --- pause, outcomes, navigation --------------------------------------------------------
+    void Pause();
+    void Resume();
+    void LevelComplete();
+    void GameOver();
+    void TimeOver();
+    void Replay();
+    void NextLevel();
+    void SelectVehicle();
+    void GotoMenu();
+
+    // --- storm --------------------------------------------------------------------------------
+    // One flash of 0.2 s every 5.2 s, starting with a flash, for as long as the scene lives.
+    platform::Sequence Lightning();
+
+    // Binds a button's click to the operation of that name ("Pause", "NextLevel",
+    // "ChangeControllesToCar", ...). The binding holds a handle, so a click after the
+    // director is gone does nothing. False for a name that is no button operation.
+    bool BindButton(platform::Button& button, std::string_view operation);
+
+    // Playing: started, and neither paused nor ended.
+    bool IsPlaying() const;
+    // A car number key ("CurrentCar", "CustomCar1", "CustomCar2") read for use as an
+    // index: a value outside 1 to 5 reads as car 1 and is logged once per scene.
+    int StoredCarNumber(std::string_view key);
+
+private:
+    struct Pose {
+        platform::Vec3 position;
+        platform::Quat rotation;
+    };
+    enum class Mode { None, Car, Lifter, Helicopter };
+
+    int ReadLevel();
+    void StageLevel();
+    void StageCarDrop();  // levels 1 and 3
+    void StageLifter();   // levels 2 and 4
+    void ApplyStart(const Pose& start);
+    void Place(const ObjectRef& object, const Pose& pose);
+    void DeckShows(int deck, std::string_view carKey);
+    void TruckCarShows(std::string_view carKey);
+    void CopyLooks(int slot);
+    void EnableLooks(int slot);
+    void StormOn();
+    void SetSkyFloat(const char* property, float value);
+    Mode CurrentMode() const;
+    bool IsLifterLevel() const { return currentLevel == 2 || currentLevel == 4; }
+    void BeginPlay(bool lifterPanel);
+    void PauseIfPlaying();
+    void HideForOutcome();
+
+    std::vector<std::string> loggedKeys_;
+    std::vector<int> appListeners_;
+    bool completionShown_ = false;
+};
+
+}  // namespace brevlo
