@@ -7,6 +7,7 @@
 namespace platform {
 namespace {
 bool gQuit = false;
+bool gDemo = false;
 std::filesystem::path& DataPath() {
     static std::filesystem::path path;
     return path;
@@ -54,6 +55,8 @@ void Application::Quit() {
     gQuit = true;
 }
 bool Application::isQuitting() { return gQuit; }
+bool Application::demoMode() { return gDemo; }
+void Application::SetDemoMode(bool on) { gDemo = on; }
 void Application::ResetQuit() { gQuit = false; }
 
 std::string Application::platform() {

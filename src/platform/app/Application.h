@@ -23,7 +23,11 @@ public:
     static int AddPauseListener(std::function<void(bool paused)> listener);
     static void RemoveListener(int id);
 
+    // --demo: the autopilot plays.
+    static bool demoMode();
+
     // Set by the engine.
+    static void SetDemoMode(bool on);
     static void NotifyFocus(bool focused);
     static void NotifyPause(bool paused);
     static void SetDataPath(std::filesystem::path path);

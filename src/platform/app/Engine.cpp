@@ -31,6 +31,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/GraphicsDevice.h"
@@ -177,6 +178,7 @@ int Engine::Impl::Setup() {
     std::filesystem::create_directories(dataDir, ec);
     Log::OpenFile(dataDir);
     Application::SetDataPath(dataDir);
+    Application::SetDemoMode(options.demo);
 
     auto opened = SqliteStore::Open(dataDir);
     switch (opened.status) {
@@ -239,6 +241,9 @@ int Engine::Impl::OpenDevices() {
     sdlInput->SetWindowSize(options.width, options.height);
     sdlInput->OpenConnectedGamepads();
     audio = std::make_unique<AudioDevice>(mixer);
+    // Every sound is made in code; making them on a second thread keeps the first menu
+    // from waiting for the music.
+    SoundSynth::PreloadInBackground();
     return 0;
 }
 
@@ -292,7 +297,7 @@ void Engine::Impl::Frame(float dt) {
     // 2. Start
     world_.RunStarts();
     // 3. fixed steps, each followed by its trigger and collision callbacks
-    physics.Step(world_, dt);
+    physics.Step(world_, world_.time().delta);
     // 4-7.
     world_.RunUpdate();
     world_.RunTimersAndSequences();

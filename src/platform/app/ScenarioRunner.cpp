@@ -8,6 +8,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/Vibration.h"
 
 namespace platform {
 namespace {
@@ -34,12 +35,27 @@ ScenarioRunner::ScenarioRunner(std::vector<ScenarioCommand> commands, std::strin
 
 void ScenarioRunner::Prelude() { RunCommands(true); }
 
+bool ScenarioRunner::UntilHolds(const ScenarioCommand& c) {
+    SceneObject* o = actions_.world().FindAny(c.args[1]);
+    const bool active = o && o->activeInHierarchy();
+    return active == (c.args[2] == "true");
+}
+
 bool ScenarioRunner::BeforeFrame() {
+    if (until_) {
+        if (!UntilHolds(*until_)) {
+            if (untilFramesLeft_-- > 0) return true;
+            Fail(*until_, until_->args[1] + " did not become " + (until_->args[2] == "true" ? "active" : "inactive") +
+                              " in time");
+        }
+        until_ = nullptr;
+    }
     if (framesLeft_ > 0) {
         --framesLeft_;
         return true;
     }
     RunCommands(false);
+    if (until_) return BeforeFrame();
     if (framesLeft_ > 0) {
         --framesLeft_;
         return true;
@@ -48,7 +64,7 @@ bool ScenarioRunner::BeforeFrame() {
 }
 
 void ScenarioRunner::RunCommands(bool prelude) {
-    while (next_ < commands_.size() && framesLeft_ == 0) {
+    while (next_ < commands_.size() && framesLeft_ == 0 && !until_) {
         const ScenarioCommand& c = commands_[next_];
         // Before the first frame there is nothing to click yet; only store and clock edits run.
         if (prelude && c.verb != "set-key" && c.verb != "set-text-key" && c.verb != "clock") return;
@@ -91,6 +107,9 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
         framesLeft_ = std::max<int64_t>(1, std::llround(std::stod(a[0]) / kFrameTime));
     } else if (v == "frames") {
         framesLeft_ = std::stoll(a[0]);
+    } else if (v == "wait-until") {
+        until_ = &c;
+        untilFramesLeft_ = std::llround(std::stod(a[3]) / kFrameTime);
     } else if (v == "set-key") {
         Prefs::SetInt(a[0], static_cast<int32_t>(std::stoll(a[1])));
     } else if (v == "set-text-key") {
@@ -164,6 +183,9 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         if (!actions_.HasEvent(a[1])) Fail(c, "event " + a[1] + " was not sent");
     } else if (kind == "no-event") {
         if (actions_.HasEvent(a[1])) Fail(c, "event " + a[1] + " was sent");
+    } else if (kind == "vibrated") {
+        const bool got = Vibration::Count() > 0;
+        if (got != (a[1] == "true")) Fail(c, got ? "the device vibrated" : "the device did not vibrate");
     } else if (kind == "time-scale") {
         if (std::abs(Time::timeScale() - std::stof(a[1])) > 1e-4f)
             Fail(c, "time scale is " + std::to_string(Time::timeScale()));

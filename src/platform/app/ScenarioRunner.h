@@ -43,7 +43,7 @@ public:
     void Prelude();
     // Returns false once the script has ended.
     bool BeforeFrame();
-    bool finished() const { return next_ >= commands_.size() && framesLeft_ == 0; }
+    bool finished() const { return next_ >= commands_.size() && framesLeft_ == 0 && !until_; }
 
     // 0 when every expectation held, 1 otherwise.
     int ExitCode() const { return failures_.empty() ? 0 : 1; }
@@ -66,6 +66,10 @@ private:
     size_t next_ = 0;
     int64_t framesLeft_ = 0;
     std::vector<std::string> failures_;
+    // A wait-until in progress: the command, and how many frames it may still take.
+    const ScenarioCommand* until_ = nullptr;
+    int64_t untilFramesLeft_ = 0;
+    bool UntilHolds(const ScenarioCommand& c);
     std::vector<std::string> held_;  // objects pressed or slid and not yet released; index = pointer id - base
 };
 

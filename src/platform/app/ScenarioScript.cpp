@@ -35,6 +35,9 @@ std::string Check(const ScenarioCommand& c) {
     const std::string& v = c.verb;
     if (v == "wait") {
         if (a.size() != 1 || !IsNumber(a[0]) || std::stod(a[0]) < 0) return "wait takes seconds, e.g. wait 6.5";
+    } else if (v == "wait-until") {
+        if (a.size() != 4 || a[0] != "active" || (a[2] != "true" && a[2] != "false") || !IsNumber(a[3]))
+            return "wait-until takes: active OBJECT true|false MAX-SECONDS";
     } else if (v == "frames") {
         if (a.size() != 1 || !IsInt(a[0]) || std::stoll(a[0]) < 0) return "frames takes a whole number";
     } else if (v == "click" || v == "press" || v == "release") {
@@ -57,8 +60,8 @@ std::string Check(const ScenarioCommand& c) {
         return count(1);
     } else if (v == "expect") {
         static const std::set<std::string> kinds = {"scene", "key", "text-key", "active", "text", "log", "event",
-                                                    "no-event", "no-log", "time-scale"};
-        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale)";
+                                                    "no-event", "no-log", "time-scale", "vibrated"};
+        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, vibrated)";
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log") {
             if (a.size() != 2) return "expect " + k + " takes one value";
@@ -68,6 +71,8 @@ std::string Check(const ScenarioCommand& c) {
             if (a.size() != 3) return "expect " + k + " takes a name and a text";
         } else if (k == "active") {
             if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect active takes an object and true or false";
+        } else if (k == "vibrated") {
+            if (a.size() != 2 || (a[1] != "true" && a[1] != "false")) return "expect vibrated takes true or false";
         } else if (k == "time-scale") {
             if (a.size() != 2 || !IsNumber(a[1])) return "expect time-scale takes a number";
         }

@@ -1,15 +1,14 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <SDL.h>
-
-#include <cmath>
-#include <cstring>
-#include <string_view>
-#include <utility>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Mixer.h"
 #include "platform/services/Log.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 

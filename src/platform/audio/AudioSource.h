@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Mixer.h"
 #include "platform/scene/Component.h"
+
+#include <cstdint>
 
 namespace platform {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/AudioClip.h"
 
 namespace platform {
 namespace {
@@ -11,9 +10,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Keeps designs well inside (0, Nyquist), where the cookbook formulas hold.
-float Omega(float hz) {
-    const float nyquist = AudioClip::kSampleRate * 0.5f;
-    return 2.0f * kPi * std::clamp(hz, 5.0f, nyquist * 0.95f) / AudioClip::kSampleRate;
+float Omega(float hz, float rate) {
+    const float nyquist = rate * 0.5f;
+    return 2.0f * kPi * std::clamp(hz, 5.0f, nyquist * 0.95f) / rate;
 }
 
 }  // namespace
@@ -26,32 +25,32 @@ void Biquad::Set(float b0, float b1, float b2, float a0, float a1, float a2) {
     a2_ = a2 / a0;
 }
 
-void Biquad::SetLowPass(float hz, float q) {
-    const float w = Omega(hz), c = std::cos(w), alpha = std::sin(w) / (2 * q);
+void Biquad::SetLowPass(float hz, float q, float rate) {
+    const float w = Omega(hz, rate), c = std::cos(w), alpha = std::sin(w) / (2 * q);
     Set((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
-void Biquad::SetBandPass(float hz, float q) {
-    const float w = Omega(hz), c = std::cos(w), alpha = std::sin(w) / (2 * q);
+void Biquad::SetBandPass(float hz, float q, float rate) {
+    const float w = Omega(hz, rate), c = std::cos(w), alpha = std::sin(w) / (2 * q);
     Set(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
 }
 
-Biquad Biquad::LowPass(float hz, float q) {
+Biquad Biquad::LowPass(float hz, float q, float rate) {
     Biquad f;
-    f.SetLowPass(hz, q);
+    f.SetLowPass(hz, q, rate);
     return f;
 }
 
-Biquad Biquad::HighPass(float hz, float q) {
+Biquad Biquad::HighPass(float hz, float q, float rate) {
     Biquad f;
-    const float w = Omega(hz), c = std::cos(w), alpha = std::sin(w) / (2 * q);
+    const float w = Omega(hz, rate), c = std::cos(w), alpha = std::sin(w) / (2 * q);
     f.Set((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
     return f;
 }
 
-Biquad Biquad::BandPass(float hz, float q) {
+Biquad Biquad::BandPass(float hz, float q, float rate) {
     Biquad f;
-    f.SetBandPass(hz, q);
+    f.SetBandPass(hz, q, rate);
     return f;
 }
 

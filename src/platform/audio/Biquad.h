@@ -1,20 +1,25 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
+
 namespace platform {
 
 // A second-order IIR section (transposed direct form II) with the usual audio EQ
-// cookbook designs. Frequencies in Hz at AudioClip::kSampleRate; q is the quality
-// factor (0.707 is flat Butterworth).
+// cookbook designs. Frequencies in Hz at `rate` (AudioClip::kSampleRate unless a
+// synthesizer works at a reduced rate); q is the quality factor (0.707 is flat
+// Butterworth).
 class Biquad {
 public:
-    static Biquad LowPass(float hz, float q = 0.7071f);
-    static Biquad HighPass(float hz, float q = 0.7071f);
+    static constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+
+    static Biquad LowPass(float hz, float q = 0.7071f, float rate = kRate);
+    static Biquad HighPass(float hz, float q = 0.7071f, float rate = kRate);
     // Unity gain at the centre frequency.
-    static Biquad BandPass(float hz, float q);
+    static Biquad BandPass(float hz, float q, float rate = kRate);
 
     // Redesigns in place, keeping the state: a sweeping filter does not click.
-    void SetLowPass(float hz, float q = 0.7071f);
-    void SetBandPass(float hz, float q);
+    void SetLowPass(float hz, float q = 0.7071f, float rate = kRate);
+    void SetBandPass(float hz, float q, float rate = kRate);
 
     float Process(float x) {
         const float y = b0_ * x + z1_;

@@ -1,11 +1,11 @@
 #include "platform/audio/Mixer.h"
 
+#include "platform/audio/AudioListener.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <utility>
-
-#include "platform/audio/AudioListener.h"
 
 namespace platform {
 namespace {
@@ -88,7 +88,7 @@ VoiceId Mixer::Play(ClipPtr clip, const VoiceParams& params) {
     const uint32_t id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     live_.push_back({id, clip, false});
-    Command c{CommandType::Play, id};
+    Command c = Cmd(CommandType::Play, id);
     c.clip = std::move(clip);
     c.params = params;
     Push(std::move(c));
@@ -99,33 +99,33 @@ void Mixer::Stop(VoiceId voice) {
     if (!voice) return;
     for (LiveVoice& v : live_)
         if (v.id == voice.value) v.stopped = true;
-    Push({CommandType::Stop, voice.value});
+    Push(Cmd(CommandType::Stop, voice.value));
 }
 
 void Mixer::StopAll() {
     for (LiveVoice& v : live_) v.stopped = true;
-    Push({CommandType::StopAll});
+    Push(Cmd(CommandType::StopAll));
 }
 
 void Mixer::SetVolume(VoiceId voice, float volume) {
-    if (voice) Push({CommandType::Volume, voice.value, std::max(volume, 0.0f)});
+    if (voice) Push(Cmd(CommandType::Volume, voice.value, std::max(volume, 0.0f)));
 }
 void Mixer::SetPitch(VoiceId voice, float pitch) {
-    if (voice) Push({CommandType::Pitch, voice.value, std::clamp(pitch, 0.0f, kMaxPitch)});
+    if (voice) Push(Cmd(CommandType::Pitch, voice.value, std::clamp(pitch, 0.0f, kMaxPitch)));
 }
 void Mixer::SetPan(VoiceId voice, float pan) {
-    if (voice) Push({CommandType::Pan, voice.value, std::clamp(pan, -1.0f, 1.0f)});
+    if (voice) Push(Cmd(CommandType::Pan, voice.value, std::clamp(pan, -1.0f, 1.0f)));
 }
 void Mixer::SetLoop(VoiceId voice, bool loop) {
-    if (voice) Push({CommandType::Loop, voice.value, loop ? 1.0f : 0.0f});
+    if (voice) Push(Cmd(CommandType::Loop, voice.value, loop ? 1.0f : 0.0f));
 }
 void Mixer::SetPaused(VoiceId voice, bool paused) {
-    if (voice) Push({CommandType::Pause, voice.value, paused ? 1.0f : 0.0f});
+    if (voice) Push(Cmd(CommandType::Pause, voice.value, paused ? 1.0f : 0.0f));
 }
 
 void Mixer::SetMasterVolume(float volume) {
     masterVolume_ = std::max(volume, 0.0f);
-    Push({CommandType::Master, 0, masterVolume_});
+    Push(Cmd(CommandType::Master, 0, masterVolume_));
 }
 
 bool Mixer::IsPlaying(VoiceId voice) const {
@@ -296,15 +296,23 @@ void Mixer::Process(float* out, int frames) {
         // Paused and already faded: nothing moves, nothing sounds.
         const bool frozen = paused && outputGain_ == 0;
         if (!out) {
-            if (!frozen)
-                for (Voice& v : voices_)
-                    if (v.id) AdvanceVoice(v, n);
+            for (Voice& v : voices_) {
+                if (!v.id) continue;
+                if (!frozen) {
+                    AdvanceVoice(v, n);
+                } else if (v.stopping) {
+                    Finish(v);
+                }
+            }
             outputGain_ = target;
             done += n;
             continue;
         }
         float* o = out + static_cast<size_t>(done) * kChannels;
         if (frozen) {
+            // Nothing is heard while frozen, so a voice stopped meanwhile needs no fade.
+            for (Voice& v : voices_)
+                if (v.id && v.stopping) Finish(v);
             std::fill(o, o + static_cast<size_t>(n) * kChannels, 0.0f);
             done += n;
             continue;

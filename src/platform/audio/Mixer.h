@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
-
-#include "platform/audio/AudioClip.h"
 
 namespace platform {
 
@@ -92,12 +92,19 @@ public:
 private:
     enum class CommandType : uint8_t { Play, Stop, StopAll, Volume, Pitch, Pan, Loop, Pause, Master };
     struct Command {
-        CommandType type;
+        CommandType type = CommandType::Stop;
         uint32_t id = 0;
         float value = 0;
         ClipPtr clip;
         VoiceParams params;
     };
+    static Command Cmd(CommandType type, uint32_t id = 0, float value = 0) {
+        Command c;
+        c.type = type;
+        c.id = id;
+        c.value = value;
+        return c;
+    }
     struct Voice {
         uint32_t id = 0;  // 0 marks a free slot
         ClipPtr clip;

@@ -1,16 +1,18 @@
 #include "platform/audio/MusicSynth.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <map>
-#include <utility>
-#include <vector>
-
 #include "platform/audio/Biquad.h"
 #include "platform/audio/SynthRandom.h"
 #include "platform/audio/SynthTools.h"
 #include "platform/audio/Wavetable.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -26,16 +28,18 @@ constexpr float kStepSeconds = 0.15f;
 
 float T(size_t n) { return static_cast<float>(n) / kRate; }
 
-// An oscillator that keeps its phase in [0, 1): cheaper than recomputing it from the
-// sample index, and exact enough over a note of a few seconds.
+// An oscillator with a 32-bit fixed-point phase: the wrap at one cycle is the integer
+// overflow, so there is no branch, and the top 11 bits index the table directly.
 struct Osc {
-    float phase = 0;
-    float inc = 0;
-    explicit Osc(float hz, float startPhase = 0) : phase(startPhase), inc(hz / kRate) {}
+    uint32_t phase = 0;
+    uint32_t inc = 0;
+    explicit Osc(float hz, float startPhase = 0)
+        : phase(static_cast<uint32_t>(startPhase * 4294967296.0)),
+          inc(static_cast<uint32_t>(static_cast<double>(hz) / kRate * 4294967296.0)) {}
+    float Unit() const { return static_cast<float>(phase) * (1.0f / 4294967296.0f); }
     float Next(const Wavetable& table) {
-        const float s = table.AtUnit(phase);
+        const float s = table.AtUnit(Unit());
         phase += inc;
-        if (phase >= 1.0f) phase -= 1.0f;
         return s;
     }
 };
@@ -118,27 +122,47 @@ int Approach(int from, int target) {
     return n;
 }
 
+// The song being built, interleaved stereo from the start: it becomes the clip's own
+// buffer, so no copy is made at the end.
 class Arrangement {
 public:
-    explicit Arrangement(size_t frames) : left_(frames, 0.0f), right_(frames, 0.0f), rng_(1000) {}
+    explicit Arrangement(size_t frames) : frames_(frames), samples_(frames * 2, 0.0f), rng_(1000) {}
 
     void Place(const std::vector<float>& note, long long at, float gain, float pan) {
-        AddLooped(left_, at, note.data(), note.size(), gain * std::min(1.0f, 1.0f - pan));
-        AddLooped(right_, at, note.data(), note.size(), gain * std::min(1.0f, 1.0f + pan));
+        Add(note.data(), nullptr, note.size(), at, gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan));
     }
     void PlaceStereo(const std::vector<float>& l, const std::vector<float>& r, long long at, float gain) {
-        AddLooped(left_, at, l.data(), l.size(), gain);
-        AddLooped(right_, at, r.data(), r.size(), gain);
+        Add(l.data(), r.data(), std::min(l.size(), r.size()), at, gain, gain);
     }
     // A couple of milliseconds either way, so the beat breathes.
     long long Jitter(float ms) { return static_cast<long long>(rng_.Bipolar() * ms * 0.001f * kRate); }
     float Vary(float amount) { return 1.0f + amount * rng_.Bipolar(); }
 
-    std::vector<float>& left() { return left_; }
-    std::vector<float>& right() { return right_; }
+    std::vector<float>& samples() { return samples_; }
 
 private:
-    std::vector<float> left_, right_;
+    // Whatever runs past the end comes round to the start: the loop has no seam.
+    void Add(const float* l, const float* r, size_t count, long long at, float gl, float gr) {
+        const long long size = static_cast<long long>(frames_);
+        at %= size;
+        if (at < 0) at += size;
+        size_t done = 0;
+        while (done < count) {
+            const size_t run = std::min(count - done, static_cast<size_t>(size - at));
+            float* __restrict d = samples_.data() + at * 2;
+            const float* __restrict a = l + done;
+            const float* __restrict b = (r ? r : l) + done;
+            for (size_t i = 0; i < run; ++i) {
+                d[i * 2] += a[i] * gl;
+                d[i * 2 + 1] += b[i] * gr;
+            }
+            done += run;
+            at = 0;
+        }
+    }
+
+    size_t frames_;
+    std::vector<float> samples_;
     SynthRandom rng_;
 };
 
@@ -148,80 +172,79 @@ class Instruments {
 public:
     Instruments()
         : bassTable_({1.0f, 0.35f, 0.15f, 0.05f}),
-          padTable_({1.0f, 0.5f, 0.3f, 0.18f, 0.1f, 0.06f}),
+          padTable_({1.0f, 0.45f, 0.22f, 0.1f, 0.05f, 0.02f}),
           leadTable_({1.0f, 0.3f, 0.12f, 0.05f}) {}
 
     // Round and warm: four harmonics, a pluck that settles to a hum.
     const std::vector<float>& Bass(int midi, int steps) {
         return Cached(bass_, midi, steps, [&] {
-            const float length = steps * kStepSeconds * 0.92f;
-            const size_t n = Frames(length + 0.09f);
+            const size_t hold = Frames(steps * kStepSeconds * 0.92f), n = hold + Frames(0.09f);
+            const size_t attack = Frames(0.004);
             std::vector<float> out(n);
             Osc osc(MidiHz(static_cast<float>(midi)));
             Osc second(MidiHz(static_cast<float>(midi)) * 2.0f);
+            const float pluckFall = DecayFactor(0.15f), brightFall = DecayFactor(0.05f), release = DecayFactor(0.025f);
+            float pluck = 0.45f, bright = 0.25f, tail = 1.0f;
             for (size_t i = 0; i < n; ++i) {
-                const float t = T(i);
-                float env = std::min(1.0f, t / 0.004f) * (0.55f + 0.45f * std::exp(-t / 0.15f));
-                if (t > length) env *= std::exp(-(t - length) / 0.025f);
-                out[i] = env * (osc.Next(bassTable_) + 0.25f * std::exp(-t / 0.05f) * second.Next(Wavetable::Sine()));
+                const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.55f + pluck) * tail;
+                out[i] = env * osc.Next(bassTable_);
+                pluck *= pluckFall;
+                if (i >= hold) tail *= release;
+            }
+            // The pluck's brightness: an octave partial gone within half a second.
+            const size_t brightFrames = std::min(n, Frames(0.4f));
+            tail = 1.0f;
+            pluck = 0.45f;
+            for (size_t i = 0; i < brightFrames; ++i) {
+                const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.55f + pluck) * tail;
+                out[i] += env * bright * second.Next(Wavetable::Sine());
+                pluck *= pluckFall;
+                bright *= brightFall;
+                if (i >= hold) tail *= release;
             }
             return out;
         });
     }
 
     // A bar-long chord: two slightly detuned voices a note, one leaning left and one
-    // right, swelling in and fading into the next bar.
+    // right, swelling in and fading into the next bar. Chords share notes, so each
+    // note's two voices are made once and the chords are summed from them.
     const std::pair<std::vector<float>, std::vector<float>>& Pad(Chord chord) {
         auto it = pads_.find(chord);
         if (it != pads_.end()) return it->second;
-        const float hold = kBarFrames / kRate;
-        const size_t n = Frames(hold + 0.8f);
+        const size_t n = static_cast<size_t>(kBarFrames) + Frames(0.6f);
         std::vector<float> l(n, 0.0f), r(n, 0.0f);
-        float startPhase = 0.13f;
         for (int midi : kChords[chord].pad) {
-            const float hz = MidiHz(static_cast<float>(midi));
-            Osc a(hz * 1.0029f, startPhase), b(hz * 0.9971f, startPhase + 0.4f);
-            startPhase += 0.29f;
+            const auto& voices = PadNote(midi);
+            const float* a = voices.first.data();
+            const float* b = voices.second.data();
             for (size_t i = 0; i < n; ++i) {
-                const float sa = a.Next(padTable_), sb = b.Next(padTable_);
-                l[i] += sa + 0.4f * sb;
-                r[i] += 0.4f * sa + sb;
+                l[i] += a[i] + 0.4f * b[i];
+                r[i] += 0.4f * a[i] + b[i];
             }
         }
-        for (size_t i = 0; i < n; ++i) {
-            const float t = T(i);
-            float env = t < 0.5f ? 0.5f - 0.5f * std::cos(kPi * t / 0.5f) : 1.0f;
-            if (t > hold) env *= std::exp(-(t - hold) / 0.25f);
-            l[i] *= env;
-            r[i] *= env;
-        }
-        Filter(l, Biquad::LowPass(2200.0f));
-        Filter(r, Biquad::LowPass(2200.0f));
-        FadeOut(l, Frames(0.1));
-        FadeOut(r, Frames(0.1));
         return pads_.emplace(chord, std::make_pair(std::move(l), std::move(r))).first->second;
     }
 
     // Electric piano: 1:1 FM whose brightness falls away quickly.
     const std::vector<float>& Piano(int midi, int steps) {
         return Cached(piano_, midi, steps, [&] {
-            const float length = steps * kStepSeconds;
-            const size_t n = Frames(length + 0.12f);
+            const size_t hold = Frames(steps * kStepSeconds), n = hold + Frames(0.12f);
+            const size_t attack = Frames(0.002);
             std::vector<float> out(n);
-            const float inc = MidiHz(static_cast<float>(midi)) / kRate;
             const Wavetable& sine = Wavetable::Sine();
-            float phase = 0;
+            Osc osc(MidiHz(static_cast<float>(midi)));
+            const float indexFall = DecayFactor(0.1f), fall = DecayFactor(0.5f), release = DecayFactor(0.03f);
+            float index = 1.4f, env = 1.0f;
             for (size_t i = 0; i < n; ++i) {
-                const float t = T(i);
                 // Modulator and carrier share the phase (1:1); the index is in cycles.
-                const float index = (1.4f * std::exp(-t / 0.1f) + 0.2f) / kTwoPi;
-                float p = phase + index * sine.AtUnit(phase);
-                p -= std::floor(p);
-                phase += inc;
-                if (phase >= 1.0f) phase -= 1.0f;
-                float env = std::min(1.0f, t / 0.002f) * std::exp(-t / 0.5f);
-                if (t > length) env *= std::exp(-(t - length) / 0.03f);
-                out[i] = env * sine.AtUnit(p);
+                const float phase = osc.Unit();
+                float p = phase + (index + 0.2f) * (1.0f / kTwoPi) * sine.AtUnit(phase);
+                p -= static_cast<float>(static_cast<int>(p + 1.0f) - 1);
+                out[i] = env * std::min(1.0f, static_cast<float>(i) / attack) * sine.AtUnit(p);
+                osc.phase += osc.inc;
+                index *= indexFall;
+                env *= i < hold ? fall : fall * release;
             }
             FadeOut(out, Frames(0.02));
             return out;
@@ -232,26 +255,34 @@ public:
     // the start of each note and a vibrato that grows on long notes.
     const std::vector<float>& Lead(int midi, int steps) {
         return Cached(lead_, midi, steps, [&] {
-            const float length = steps * kStepSeconds * 0.95f;
-            const size_t n = Frames(length + 0.3f);
+            const size_t hold = Frames(steps * kStepSeconds * 0.95f), n = hold + Frames(0.3f);
+            const size_t attack = Frames(0.025), vibratoFrom = Frames(0.25), vibratoFull = Frames(0.3);
             std::vector<float> out(n);
             const float hz = MidiHz(static_cast<float>(midi));
             const Wavetable& sine = Wavetable::Sine();
-            float phase = 0, vibPhase = 0;
-            Osc tine(hz * 4.0f);
+            Osc vibrato(5.0f), tine(hz * 4.0f);
+            const double inc = static_cast<double>(hz) / kRate * 4294967296.0;
+            const size_t tineFrames = std::min(n, Frames(0.35f));  // by then the tine has died away
+            uint32_t phase = 0, step = 0;
+            const float decayFall = DecayFactor(0.2f), tineFall = DecayFactor(0.04f), release = DecayFactor(0.07f);
+            float decay = 0.25f, click = 0.25f, tail = 1.0f;
             for (size_t i = 0; i < n; ++i) {
-                const float t = T(i);
-                const float depth = 0.004f * std::clamp((t - 0.25f) / 0.3f, 0.0f, 1.0f);
-                const float vib = 1.0f + depth * sine.AtUnit(vibPhase);
-                vibPhase += 5.0f / kRate;
-                if (vibPhase >= 1.0f) vibPhase -= 1.0f;
-                phase += hz * vib / kRate;
-                if (phase >= 1.0f) phase -= 1.0f;
-                float env = std::min(1.0f, t / 0.025f) * (0.75f + 0.25f * std::exp(-t / 0.2f));
-                if (t > length) env *= std::exp(-(t - length) / 0.07f);
-                const float body = leadTable_.AtUnit(phase);
-                const float click = 0.25f * std::exp(-t / 0.04f) * tine.Next(sine);
-                out[i] = env * body + click * std::min(1.0f, t / 0.001f);
+                // The vibrato moves slowly: a new phase step every 32 samples is plenty.
+                if (i % 32 == 0) {
+                    const float depth =
+                        i < vibratoFrom ? 0.0f : 0.004f * std::min(1.0f, static_cast<float>(i - vibratoFrom) / vibratoFull);
+                    step = static_cast<uint32_t>(static_cast<int64_t>(inc * (1.0f + depth * vibrato.Next(sine))));
+                    vibrato.phase += vibrato.inc * 31;
+                }
+                phase += step;
+                const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.75f + decay) * tail;
+                out[i] = env * leadTable_.AtUnit(static_cast<float>(phase) * (1.0f / 4294967296.0f));
+                decay *= decayFall;
+                if (i >= hold) tail *= release;
+            }
+            for (size_t i = 0; i < tineFrames; ++i) {
+                out[i] += click * std::min(1.0f, static_cast<float>(i) / 44.0f) * tine.Next(sine);
+                click *= tineFall;
             }
             FadeOut(out, Frames(0.03));
             return out;
@@ -320,6 +351,31 @@ public:
     }
 
 private:
+    // One pad note's two voices, each with the pad's swell and release.
+    const std::pair<std::vector<float>, std::vector<float>>& PadNote(int midi) {
+        auto it = padNotes_.find(midi);
+        if (it != padNotes_.end()) return it->second;
+        const size_t hold = static_cast<size_t>(kBarFrames), n = hold + Frames(0.6f), swell = Frames(0.5f);
+        const float hz = MidiHz(static_cast<float>(midi));
+        // Each note starts its voices at its own phases, so chords do not all begin
+        // with the same waveform peak.
+        const float start = static_cast<float>(midi % 7) / 7.0f;
+        Osc a(hz * 1.0029f, start), b(hz * 0.9971f, start + 0.4f);
+        std::vector<float> va(n), vb(n);
+        const float release = DecayFactor(0.25f);
+        float tail = 1.0f;
+        for (size_t i = 0; i < n; ++i) {
+            float env = tail;
+            if (i < swell) env = 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(swell));
+            va[i] = env * a.Next(padTable_);
+            vb[i] = env * b.Next(padTable_);
+            if (i >= hold) tail *= release;
+        }
+        FadeOut(va, Frames(0.1));
+        FadeOut(vb, Frames(0.1));
+        return padNotes_.emplace(midi, std::make_pair(std::move(va), std::move(vb))).first->second;
+    }
+
     using NoteCache = std::map<std::pair<int, int>, std::vector<float>>;
     template <class Make>
     const std::vector<float>& Cached(NoteCache& cache, int midi, int steps, Make&& make) {
@@ -332,6 +388,7 @@ private:
     Wavetable bassTable_, padTable_, leadTable_;
     NoteCache bass_, piano_, lead_;
     std::map<Chord, std::pair<std::vector<float>, std::vector<float>>> pads_;
+    std::map<int, std::pair<std::vector<float>, std::vector<float>>> padNotes_;
     std::vector<float> kick_, hat_, openHat_, rim_, shaker_;
 };
 
@@ -342,7 +399,7 @@ long long At(int bar, int step) { return bar * kBarFrames + step * kStep; }
 void Pads(Arrangement& song, Instruments& ins) {
     for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
         const auto& pad = ins.Pad(kProgression[bar]);
-        const float level = SectionOf(bar) == kBridge ? 0.075f : 0.06f;
+        const float level = SectionOf(bar) == kBridge ? 0.065f : 0.052f;
         song.PlaceStereo(pad.first, pad.second, At(bar, 0), level);
     }
 }
@@ -371,7 +428,7 @@ void Bass(Arrangement& song, Instruments& ins) {
             const int midi = hits[h].interval == 99 ? Approach(root, next) : root + hits[h].interval;
             const float accent = hits[h].step == 0 ? 1.0f : 0.8f;
             song.Place(ins.Bass(midi, hits[h].steps), At(bar, hits[h].step) + song.Jitter(1.5f),
-                       0.34f * accent * song.Vary(0.05f), 0.0f);
+                       0.25f * accent * song.Vary(0.05f), 0.0f);
         }
     }
 }
@@ -384,7 +441,7 @@ void Arpeggio(Arrangement& song, Instruments& ins) {
         if (s == kBridge || (s == kOpening && bar < 4)) continue;
         const auto& pad = kChords[kProgression[bar]].pad;
         const int* pattern = s == kTune ? kTurn : kUp;
-        const float level = s == kOpening ? 0.07f : 0.085f;
+        const float level = s == kOpening ? 0.14f : 0.17f;
         for (int e = 0; e < 8; ++e) {
             const int midi = pad[static_cast<size_t>(pattern[e])] + 12;
             const float accent = e % 2 == 0 ? 1.0f : 0.75f;
@@ -398,8 +455,8 @@ void Arpeggio(Arrangement& song, Instruments& ins) {
 void BridgeBells(Arrangement& song, Instruments& ins) {
     for (int bar = 24; bar < 32; ++bar) {
         const auto& pad = kChords[kProgression[bar]].pad;
-        song.Place(ins.Piano(pad[2] + 24, 6), At(bar, 0), 0.05f, 0.4f);
-        song.Place(ins.Piano(pad[3] + 12, 4), At(bar, 10), 0.04f, -0.4f);
+        song.Place(ins.Piano(pad[2] + 24, 6), At(bar, 0), 0.09f, 0.4f);
+        song.Place(ins.Piano(pad[3] + 12, 4), At(bar, 10), 0.07f, -0.4f);
     }
 }
 
@@ -422,7 +479,7 @@ void Drums(Arrangement& song, Instruments& ins) {
         const int inSection = bar % 8;
         const bool lastOfFour = inSection % 4 == 3;
         // Kick: beat one always, beat three once the opening has got going.
-        const float kick = 0.5f;
+        const float kick = 0.42f;
         song.Place(ins.Kick(), At(bar, 0), kick, 0.0f);
         if (s != kBridge && !(s == kOpening && inSection < 4)) song.Place(ins.Kick(), At(bar, 8), kick * 0.85f, 0.0f);
         if ((s == kTune || s == kTuneAgain) && inSection % 2 == 1) song.Place(ins.Kick(), At(bar, 10), kick * 0.6f, 0.0f);
@@ -472,25 +529,40 @@ ClipPtr MusicSynth::Render(std::string name) {
     Bass(song, ins);
     Arpeggio(song, ins);
     BridgeBells(song, ins);
-    Tune(song, ins, kTuneNotes, 8, 0.2f);
-    Tune(song, ins, kTuneAgainNotes, 16, 0.2f);
-    Tune(song, ins, kBridgeNotes, 24, 0.17f);
+    Tune(song, ins, kTuneNotes, 8, 0.23f);
+    Tune(song, ins, kTuneAgainNotes, 16, 0.23f);
+    Tune(song, ins, kBridgeNotes, 24, 0.2f);
     Drums(song, ins);
 
     // Master: -18 dBFS RMS over both sides, unless that would push a peak past -3 dBFS.
-    std::vector<float>& l = song.left();
-    std::vector<float>& r = song.right();
+    std::vector<float>& out = song.samples();
+    // Eight running sums and peaks side by side: one alone would wait on itself every
+    // sample, eight let the additions overlap (and vectorize).
+    constexpr size_t kLanes = 8;
     double sum = 0;
-    for (size_t i = 0; i < frames; ++i) sum += static_cast<double>(l[i]) * l[i] + static_cast<double>(r[i]) * r[i];
-    const float rms = static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(frames))));
-    const float peak = std::max(Peak(l), Peak(r));
-    if (rms > 0) {
-        float gain = 0.1259f / rms;
-        gain = std::min(gain, 0.708f / peak);
-        Scale(l, gain);
-        Scale(r, gain);
+    float peak = 0;
+    for (size_t begin = 0; begin < out.size(); begin += 4096) {
+        const size_t end = std::min(out.size(), begin + 4096);
+        float partial[kLanes] = {}, top[kLanes] = {};
+        size_t i = begin;
+        for (; i + kLanes <= end; i += kLanes)
+            for (size_t k = 0; k < kLanes; ++k) {
+                const float x = out[i + k];
+                partial[k] += x * x;
+                top[k] = std::max(top[k], std::fabs(x));
+            }
+        for (; i < end; ++i) {
+            partial[0] += out[i] * out[i];
+            top[0] = std::max(top[0], std::fabs(out[i]));
+        }
+        for (size_t k = 0; k < kLanes; ++k) {
+            sum += partial[k];
+            peak = std::max(peak, top[k]);
+        }
     }
-    return MakeStereo(std::move(name), l, r);
+    const float rms = static_cast<float>(std::sqrt(sum / static_cast<double>(out.size())));
+    if (rms > 0) Scale(out, std::min(0.1259f / rms, 0.7f / peak));
+    return std::make_shared<const AudioClip>(std::move(name), 2, std::move(out));
 }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/audio/AudioClip.h"
+
+#include <string>
 
 namespace platform {
 

@@ -1,16 +1,20 @@
 #include "platform/audio/SoundSynth.h"
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <mutex>
-
 #include "platform/audio/Biquad.h"
 #include "platform/audio/MusicSynth.h"
 #include "platform/audio/SynthRandom.h"
 #include "platform/audio/SynthTools.h"
 #include "platform/audio/Wavetable.h"
 #include "platform/services/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -24,22 +28,25 @@ float T(size_t n) { return static_cast<float>(n) / kRate; }
 // tone with a whole number of cycles in a loop ends exactly where it began.
 double Cycles(size_t n, double hz) { return static_cast<double>(n) * hz / kRate; }
 
-float Sin(double cycles) { return Wavetable::Sine().At(cycles); }
+const Wavetable& gSine = Wavetable::Sine();
+float Sin(double cycles) { return gSine.At(cycles); }
 
 // --- engines ------------------------------------------------------------------------------
 
 struct EngineVoice {
     std::string name;
     uint64_t seed;
-    float firingHz;    // combustion pulses a second at pitch 1
-    float seconds;     // loop length; firingHz / 2 * seconds must be whole
-    int harmonics;     // partials of the half-order fundamental (firingHz / 2)
-    float rolloff;     // partial k of the firing frequency has amplitude 1 / k^rolloff
-    float halfOrder;   // level of the odd half orders: the uneven "lope" of a real engine
+    float firingHz;         // combustion pulses a second at pitch 1
+    float seconds;          // loop length; firingHz / 2 * seconds must be whole
+    int harmonics;          // partials of the half-order fundamental (firingHz / 2)
+    float rolloff;          // partial of order o (in firings) falls as 1 / o^rolloff ...
+    float peakOrder;        // ... lifted around this order, where the engine's growl sits,
+    float fundamental;      // with the first order held back so small speakers carry it
+    float halfOrder;        // level of the odd half orders: the uneven "lope" of a real engine
     float bodyHz, body2Hz;  // exhaust resonances the pulses ring
-    float noiseHz;     // breath noise low-pass
+    float noiseHz;          // breath noise low-pass
     float humLevel, pulseLevel, noiseLevel, knockLevel;
-    float knockHz;     // diesel clatter band
+    float knockHz;          // diesel clatter band
 };
 
 ClipPtr Engine(const EngineVoice& e) {
@@ -51,8 +58,11 @@ ClipPtr Engine(const EngineVoice& e) {
     std::vector<float> amps(static_cast<size_t>(e.harmonics)), phases(amps.size());
     for (int k = 1; k <= e.harmonics; ++k) {
         const float order = static_cast<float>(k) * 0.5f;  // in multiples of the firing rate
-        float a = 1.0f / std::pow(std::max(order, 0.5f), e.rolloff);
+        const float lift = (order - e.peakOrder) / 2.0f;
+        float a = (0.35f + 1.2f * std::exp(-lift * lift)) / std::pow(std::max(order, 1.0f), e.rolloff);
+        if (k == 2) a *= e.fundamental;
         if (k % 2 == 1) a *= e.halfOrder;
+        if (base * k < 25.0) a = 0;  // below hearing even at pitch 1: only costs headroom
         if (k == 4) a *= 1.3f;  // the second firing order carries a four-stroke's growl
         amps[static_cast<size_t>(k - 1)] = a;
         phases[static_cast<size_t>(k - 1)] = rng.Range(0, kTwoPi);
@@ -61,53 +71,72 @@ ClipPtr Engine(const EngineVoice& e) {
     std::vector<float> hum(n);
     for (size_t i = 0; i < n; ++i) hum[i] = humTable.At(Cycles(i, base));
 
+    // Layers 2 to 4 hold nothing above a few kHz, so they are made at half the rate
+    // and interpolated up (round the loop, so they stay seamless).
+    constexpr size_t kDown = 2;
+    const float lowRate = kRate / kDown;
+    const size_t m = n / kDown;
+
     // Layer 2: a short noise burst at every firing, rung through the exhaust's
     // resonances; each burst a little louder or softer, like real combustion.
     const int firings = static_cast<int>(std::lround(e.firingHz * e.seconds));
-    std::vector<float> excite(n, 0.0f), knockExcite(n, 0.0f);
-    const size_t burst = Frames(0.0025);
+    std::vector<float> excite(m, 0.0f), knockExcite(m, 0.0f);
+    const size_t burst = Frames(0.0025) / kDown;
     std::vector<float> shape(burst);
     for (int c = 0; c < firings; ++c) {
         const float amp = 1.0f + 0.3f * rng.Bipolar();
         for (size_t i = 0; i < burst; ++i)
             shape[i] = rng.Bipolar() * std::exp(-static_cast<float>(i) / (burst * 0.3f)) * amp;
-        const long long at = static_cast<long long>(std::llround(c * static_cast<double>(n) / firings)) +
-                             static_cast<long long>(rng.Bipolar() * 12);
+        const long long at = static_cast<long long>(std::llround(c * static_cast<double>(m) / firings)) +
+                             static_cast<long long>(rng.Bipolar() * 6);
         AddLooped(excite, at, shape.data(), burst, 1.0f);
-        if (e.knockLevel > 0) AddLooped(knockExcite, at + static_cast<long long>(Frames(0.004)), shape.data(), burst, amp);
+        if (e.knockLevel > 0) AddLooped(knockExcite, at + static_cast<long long>(Frames(0.004) / kDown), shape.data(), burst, amp);
     }
-    std::vector<float> pulses = excite, body2 = excite;
-    FilterLooped(pulses, Biquad::BandPass(e.bodyHz, 2.5f));
-    FilterLooped(body2, Biquad::BandPass(e.body2Hz, 4.0f));
-    for (size_t i = 0; i < n; ++i) pulses[i] += 0.6f * body2[i];
+    std::vector<float> pulsesLow = excite, body2 = excite;
+    FilterLooped(pulsesLow, Biquad::BandPass(e.bodyHz, 2.5f, lowRate), 4096);
+    FilterLooped(body2, Biquad::BandPass(e.body2Hz, 4.0f, lowRate), 4096);
+    for (size_t i = 0; i < m; ++i) pulsesLow[i] += 0.6f * body2[i];
+    std::vector<float> pulses = Upsample(pulsesLow, kDown, n, true);
 
     // Layer 3: breath noise, swelling just after each firing.
-    std::vector<float> noise = WhiteNoise(n, e.seed + 1);
-    FilterLooped(noise, Biquad::LowPass(e.noiseHz));
-    FilterLooped(noise, Biquad::LowPass(e.noiseHz));
-    FilterLooped(noise, Biquad::HighPass(50.0f));
-    for (size_t i = 0; i < n; ++i) {
-        const double ph = Cycles(i, e.firingHz);
-        const float since = static_cast<float>(ph - std::floor(ph));
-        noise[i] *= 0.35f + 0.65f * std::exp(-since * 6.0f);
+    std::vector<float> noiseLow = WhiteNoise(m, e.seed + 1);
+    FilterLooped(noiseLow, Biquad::LowPass(e.noiseHz, 0.7071f, lowRate), 4096);
+    FilterLooped(noiseLow, Biquad::LowPass(e.noiseHz, 0.7071f, lowRate), 4096);
+    FilterLooped(noiseLow, Biquad::HighPass(50.0f, 0.7071f, lowRate), 4096);
+    std::vector<float> noise = Upsample(noiseLow, kDown, n, true);
+    {
+        // exp(-6 x) over each firing cycle x in [0, 1): one exp at each firing, a
+        // multiply in between.
+        const float fall = std::exp(-6.0f * e.firingHz / kRate);
+        float prev = 1.0f, swell = 1.0f;
+        for (size_t i = 0; i < n; ++i) {
+            const double ph = Cycles(i, e.firingHz);
+            const float since = static_cast<float>(ph - static_cast<double>(static_cast<long long>(ph)));
+            swell = since < prev ? std::exp(-since * 6.0f) : swell * fall;
+            prev = since;
+            noise[i] *= 0.35f + 0.65f * swell;
+        }
     }
 
+    // Layer 4 (diesels): the clatter of injection, a band of noise after each firing.
+    std::vector<float> knock;
     if (e.knockLevel > 0) {
-        FilterLooped(knockExcite, Biquad::BandPass(e.knockHz, 1.5f));
-        FilterLooped(knockExcite, Biquad::LowPass(e.knockHz * 2.0f));
+        FilterLooped(knockExcite, Biquad::BandPass(e.knockHz, 1.5f, lowRate), 4096);
+        FilterLooped(knockExcite, Biquad::LowPass(e.knockHz * 2.0f, 0.7071f, lowRate), 4096);
+        knock = Upsample(knockExcite, kDown, n, true);
     }
 
     NormalizeRms(hum, 1.0f);
     NormalizeRms(pulses, 1.0f);
     NormalizeRms(noise, 1.0f);
-    if (e.knockLevel > 0) NormalizeRms(knockExcite, 1.0f);
+    if (e.knockLevel > 0) NormalizeRms(knock, 1.0f);
 
     // Slow swell: whole cycles in the loop (1.5 Hz and 3.5 Hz over 2 s).
     std::vector<float> out(n);
     for (size_t i = 0; i < n; ++i) {
         const float swell = 1.0f + 0.05f * Sin(Cycles(i, 1.5)) + 0.03f * Sin(Cycles(i, 3.5) + 0.2);
         float s = e.humLevel * hum[i] + e.pulseLevel * pulses[i] + e.noiseLevel * noise[i];
-        if (e.knockLevel > 0) s += e.knockLevel * knockExcite[i];
+        if (e.knockLevel > 0) s += e.knockLevel * knock[i];
         out[i] = s * swell;
     }
     NormalizePeak(out, 0.7f);
@@ -115,45 +144,61 @@ ClipPtr Engine(const EngineVoice& e) {
 }
 
 ClipPtr EngineHum() {
-    return Engine({std::string(SoundSynth::kEngineHum), 11, 45.0f, 2.0f, 44, 1.25f, 0.35f, 170.0f, 480.0f, 700.0f,
-                   1.0f, 0.55f, 0.3f, 0.0f, 0.0f});
+    return Engine({.name = std::string(SoundSynth::kEngineHum), .seed = 11, .firingHz = 45.0f, .seconds = 2.0f,
+                   .harmonics = 44, .rolloff = 1.1f, .peakOrder = 3.0f, .fundamental = 0.5f, .halfOrder = 0.35f,
+                   .bodyHz = 170.0f, .body2Hz = 480.0f, .noiseHz = 700.0f, .humLevel = 1.0f, .pulseLevel = 0.55f,
+                   .noiseLevel = 0.3f, .knockLevel = 0.0f, .knockHz = 0.0f});
 }
 
 ClipPtr TruckEngine() {
-    return Engine({std::string(SoundSynth::kTruckEngine), 12, 30.0f, 2.0f, 60, 1.0f, 0.5f, 110.0f, 320.0f, 450.0f,
-                   1.0f, 0.65f, 0.35f, 0.22f, 1300.0f});
+    return Engine({.name = std::string(SoundSynth::kTruckEngine), .seed = 12, .firingHz = 30.0f, .seconds = 2.0f,
+                   .harmonics = 60, .rolloff = 0.9f, .peakOrder = 4.0f, .fundamental = 0.6f, .halfOrder = 0.5f,
+                   .bodyHz = 110.0f, .body2Hz = 320.0f, .noiseHz = 450.0f, .humLevel = 1.0f, .pulseLevel = 0.65f,
+                   .noiseLevel = 0.35f, .knockLevel = 0.22f, .knockHz = 1300.0f});
 }
 
 // --- small effects ------------------------------------------------------------------------
 
 ClipPtr TypingClick(int variant) {
     static constexpr float kStrikeHz[] = {3200, 2700, 3700, 3000};
+    static constexpr float kRingHz[] = {2450, 2150, 2800, 2600};
     static constexpr float kBodyHz[] = {190, 170, 215, 180};
     static constexpr float kRattleDelay[] = {0.011f, 0.009f, 0.013f, 0.010f};
     const int v = std::clamp(variant, 0, SoundSynth::kTypingClickVariants - 1);
     SynthRandom rng(100 + static_cast<uint64_t>(v));
     const size_t n = Frames(0.07);
-    std::vector<float> out(n, 0.0f);
 
-    // The type bar striking: a very short, bright noise burst.
-    auto strike = [&](size_t at, float hz, float amp) {
+    // The type bar striking the platen: a short, bright burst with a metallic ring in
+    // it, and a fainter rattle as the bar falls back.
+    std::vector<float> strike(n, 0.0f);
+    auto hit = [&](size_t at, float hz, float amp) {
         Biquad band = Biquad::BandPass(hz, 1.2f);
+        Biquad ring = Biquad::BandPass(kRingHz[v], 14.0f);
         Biquad high = Biquad::HighPass(900.0f);
+        const float fall = DecayFactor(0.0015f);
+        const size_t burst = Frames(0.006);
+        float env = amp;
         for (size_t i = at; i < n; ++i) {
-            const float k = static_cast<float>(i - at);
-            const float x = k < 90 ? rng.Bipolar() * std::exp(-k / 18.0f) : 0.0f;
-            out[i] += amp * high.Process(band.Process(x));
+            const float x = i - at < burst ? rng.Bipolar() * env : 0.0f;
+            env *= fall;
+            strike[i] += high.Process(band.Process(x)) + 2.5f * ring.Process(x);
         }
     };
-    strike(0, kStrikeHz[v], 1.0f);
-    strike(Frames(kRattleDelay[v]), kStrikeHz[v] * 1.35f, 0.3f);
+    hit(0, kStrikeHz[v], 1.0f);
+    hit(Frames(kRattleDelay[v]), kStrikeHz[v] * 1.35f, 0.35f);
+    NormalizePeak(strike, 1.0f);
 
-    // The key's body: a small, quickly damped knock with a slight downward bend.
+    // The key's body: a small, quickly damped knock with a slight downward bend, well
+    // under the strike so the click stays crisp.
+    std::vector<float> out(n);
+    const float bendFall = DecayFactor(0.004f), fall = DecayFactor(0.008f);
+    float bend = 1.0f, env = 1.0f;
     double phase = 0;
     for (size_t i = 0; i < n; ++i) {
-        const float t = T(i);
-        phase += kBodyHz[v] * (1.0f + 0.3f * std::exp(-t / 0.004f)) / kRate;
-        out[i] += 0.55f * Sin(phase) * std::exp(-t / 0.010f);
+        phase += kBodyHz[v] * (1.0f + 0.3f * bend) / kRate;
+        out[i] = strike[i] + 0.22f * Sin(phase) * env;
+        bend *= bendFall;
+        env *= fall;
     }
     FadeOut(out, Frames(0.01));
     NormalizePeak(out, 0.8f);
@@ -189,9 +234,11 @@ ClipPtr LifterMotor() {
     const Wavetable pump({1.0f, 0.5f, 0.35f, 0.2f, 0.12f, 0.08f});
     std::vector<float> hiss = WhiteNoise(n, 300);
     FilterLooped(hiss, Biquad::BandPass(3500.0f, 0.7f));
-    std::vector<float> rumble = WhiteNoise(n, 301);
-    FilterLooped(rumble, Biquad::LowPass(260.0f));
-    FilterLooped(rumble, Biquad::LowPass(260.0f));
+    constexpr size_t kDown = 4;  // the rumble holds nothing above a few hundred Hz
+    std::vector<float> rumbleLow = WhiteNoise(n / kDown, 301);
+    FilterLooped(rumbleLow, Biquad::LowPass(260.0f, 0.7071f, kRate / kDown), 4096);
+    FilterLooped(rumbleLow, Biquad::LowPass(260.0f, 0.7071f, kRate / kDown), 4096);
+    std::vector<float> rumble = Upsample(rumbleLow, kDown, n, true);
     NormalizeRms(hiss, 1.0f);
     NormalizeRms(rumble, 1.0f);
 
@@ -241,22 +288,26 @@ void AddBell(std::vector<float>& left, std::vector<float>& right, float start, f
     static constexpr float kRatio[] = {1.0f, 1.0015f, 2.0f, 2.76f, 4.07f, 5.4f};
     static constexpr float kAmp[] = {0.6f, 0.4f, 0.3f, 0.22f, 0.1f, 0.06f};
     const float hz = MidiHz(midi);
-    const size_t a = Frames(start), len = Frames(ring * 2.5f);
-    const float gl = amp * std::min(1.0f, 1.0f - pan), gr = amp * std::min(1.0f, 1.0f + pan);
-    float tau[6];
-    for (int k = 0; k < 6; ++k) tau[k] = ring / std::pow(kRatio[k], 0.8f);
-    for (size_t i = 0; i < len && a + i < left.size(); ++i) {
-        const float t = T(i);
-        float s = 0;
-        for (int k = 0; k < 6; ++k) {
-            if (hz * kRatio[k] > 16000.0f) continue;
-            s += kAmp[k] * std::exp(-t / tau[k]) * Sin(Cycles(i, hz * kRatio[k]));
+    const size_t a = Frames(start);
+    if (a >= left.size()) return;
+    const size_t len = std::min(Frames(ring * 2.5f), left.size() - a);
+    std::vector<float> note(len, 0.0f);
+    for (int k = 0; k < 6; ++k) {
+        if (hz * kRatio[k] > 16000.0f) continue;
+        const float inc = hz * kRatio[k] / kRate, fall = DecayFactor(ring / std::pow(kRatio[k], 0.8f));
+        float phase = 0, env = kAmp[k];
+        for (size_t i = 0; i < len; ++i) {
+            note[i] += env * gSine.AtUnit(phase);
+            env *= fall;
+            phase += inc;
+            if (phase >= 1.0f) phase -= 1.0f;
         }
-        s *= std::min(1.0f, t / 0.0015f);
-        if (i < 90) s += 0.08f * rng.Bipolar() * (1.0f - static_cast<float>(i) / 90.0f);
-        left[a + i] += s * gl;
-        right[a + i] += s * gr;
     }
+    const size_t attack = Frames(0.0015);
+    for (size_t i = 0; i < std::min(attack, len); ++i) note[i] *= static_cast<float>(i) / static_cast<float>(attack);
+    for (size_t i = 0; i < std::min<size_t>(90, len); ++i) note[i] += 0.08f * rng.Bipolar() * (1.0f - static_cast<float>(i) / 90.0f);
+    AddAt(left, static_cast<long long>(a), note.data(), len, amp * std::min(1.0f, 1.0f - pan));
+    AddAt(right, static_cast<long long>(a), note.data(), len, amp * std::min(1.0f, 1.0f + pan));
 }
 
 ClipPtr UnlockChime() {
@@ -271,28 +322,33 @@ ClipPtr UnlockChime() {
     FadeOut(left, Frames(0.3));
     FadeOut(right, Frames(0.3));
     const float peak = std::max(Peak(left), Peak(right));
-    Scale(left, 0.8f / peak);
-    Scale(right, 0.8f / peak);
-    return MakeStereo(std::string(SoundSynth::kUnlockChime), left, right);
+    return MakeStereo(std::string(SoundSynth::kUnlockChime), left, right, 0.8f / peak);
 }
 
 // A soft electric piano: 1:1 frequency modulation whose brightness dies away.
 void AddPiano(std::vector<float>& left, std::vector<float>& right, float start, float midi, float length, float amp,
               float pan) {
-    const float hz = MidiHz(midi);
-    const size_t a = Frames(start), len = Frames(length + 0.08f);
-    const float gl = amp * std::min(1.0f, 1.0f - pan), gr = amp * std::min(1.0f, 1.0f + pan);
-    for (size_t i = 0; i < len && a + i < left.size(); ++i) {
-        const float t = T(i);
-        const float index = 1.6f * std::exp(-t / 0.12f) + 0.25f;
-        const double ph = Cycles(i, hz);
-        float s = Sin(ph + index * Sin(ph) / kTwoPi);
-        s += 0.08f * std::exp(-t / 0.05f) * Sin(ph * 3.0);
-        float env = std::min(1.0f, t / 0.002f) * std::exp(-t / 0.6f);
-        if (t > length) env *= std::exp(-(t - length) / 0.02f);
-        left[a + i] += s * env * gl;
-        right[a + i] += s * env * gr;
+    const size_t a = Frames(start);
+    if (a >= left.size()) return;
+    const size_t len = std::min(Frames(length + 0.08f), left.size() - a), hold = Frames(length);
+    const float inc = MidiHz(midi) / kRate;
+    const float indexFall = DecayFactor(0.12f), tineFall = DecayFactor(0.05f), fall = DecayFactor(0.6f),
+                release = DecayFactor(0.02f);
+    const size_t attack = Frames(0.002);
+    std::vector<float> note(len);
+    float phase = 0, index = 1.6f, tine = 0.08f, env = 1.0f;
+    for (size_t i = 0; i < len; ++i) {
+        // Modulator and carrier share the phase (1:1); the index is in cycles.
+        const float s = Sin(phase + (index + 0.25f) * gSine.AtUnit(phase) / kTwoPi) + tine * Sin(phase * 3.0);
+        note[i] = s * env * std::min(1.0f, static_cast<float>(i) / static_cast<float>(attack));
+        index *= indexFall;
+        tine *= tineFall;
+        env *= i < hold ? fall : fall * release;
+        phase += inc;
+        if (phase >= 1.0f) phase -= 1.0f;
     }
+    AddAt(left, static_cast<long long>(a), note.data(), len, amp * std::min(1.0f, 1.0f - pan));
+    AddAt(right, static_cast<long long>(a), note.data(), len, amp * std::min(1.0f, 1.0f + pan));
 }
 
 ClipPtr SuccessJingle() {
@@ -309,9 +365,7 @@ ClipPtr SuccessJingle() {
     FadeOut(left, Frames(0.35));
     FadeOut(right, Frames(0.35));
     const float peak = std::max(Peak(left), Peak(right));
-    Scale(left, 0.8f / peak);
-    Scale(right, 0.8f / peak);
-    return MakeStereo(std::string(SoundSynth::kSuccessJingle), left, right);
+    return MakeStereo(std::string(SoundSynth::kSuccessJingle), left, right, 0.8f / peak);
 }
 
 ClipPtr FailureSting() {
@@ -342,8 +396,10 @@ ClipPtr FailureSting() {
         float env = std::min(1.0f, u / 0.025f);
         if (u > note->length) env *= std::max(0.0f, 1.0f - (u - note->length) / 0.05f);
         if (last) env *= std::max(0.0f, 1.0f - std::max(0.0f, u - 0.3f) / 0.38f);
-        const float open = std::exp(-std::pow((u - 0.09f) / 0.09f, 2.0f));
-        if (i % 32 == 0) wah.SetLowPass(350.0f + 1500.0f * open, 1.6f);
+        if (i % 32 == 0) {
+            const float open = (u - 0.09f) / 0.09f;
+            wah.SetLowPass(350.0f + 1500.0f * std::exp(-open * open), 1.6f);
+        }
         const float s = brass.At(phase) + 0.35f * Sin(phase * 0.5);
         out[i] = wah.Process(s * env);
     }
@@ -363,19 +419,20 @@ ClipPtr Rain() {
         left[i] = 0.65f * common[i] + 0.35f * left[i];
         right[i] = 0.65f * common[i] + 0.35f * right[i];
     }
-    // The hiss of rain all round, with a little weight underneath.
-    std::vector<float> roar = common;
-    FilterLooped(roar, Biquad::LowPass(400.0f));
-    FilterLooped(roar, Biquad::HighPass(60.0f));
+    // The hiss of rain all round...
+    FilterLooped(left, right, Biquad::HighPass(500.0f));
+    FilterLooped(left, right, Biquad::LowPass(7000.0f, 0.6f));
+    NormalizeRms(left, 1.0f);
+    NormalizeRms(right, 1.0f);
+    // ... with a little weight underneath, made at a tenth of the rate.
+    constexpr size_t kDown = 10;
+    std::vector<float> roarLow = WhiteNoise(n / kDown, 604);
+    FilterLooped(roarLow, Biquad::LowPass(400.0f, 0.7071f, kRate / kDown), 2048);
+    FilterLooped(roarLow, Biquad::HighPass(60.0f, 0.7071f, kRate / kDown), 2048);
+    std::vector<float> roar = Upsample(roarLow, kDown, n, true);
     NormalizeRms(roar, 1.0f);
-    for (std::vector<float>* ch : {&left, &right}) {
-        FilterLooped(*ch, Biquad::HighPass(500.0f));
-        FilterLooped(*ch, Biquad::LowPass(6500.0f));
-        FilterLooped(*ch, Biquad::LowPass(9000.0f));
-        NormalizeRms(*ch, 1.0f);
-    }
+    // Gusts: whole cycles in the loop (0.4 Hz and 1.2 Hz over 5 s), opposite sides.
     for (size_t i = 0; i < n; ++i) {
-        // Gusts: whole cycles in the loop (0.4 Hz and 1.2 Hz over 5 s), opposite sides.
         const float gust = 0.12f * Sin(Cycles(i, 0.4)) + 0.06f * Sin(Cycles(i, 1.2) + 0.3);
         left[i] = 0.22f * left[i] * (1.0f + gust) + 0.08f * roar[i];
         right[i] = 0.22f * right[i] * (1.0f - gust) + 0.08f * roar[i];
@@ -391,12 +448,15 @@ ClipPtr Rain() {
         const float tau = drip ? 0.008f : 0.0025f;
         const float u = rng.Uniform();
         const float amp = drip ? rng.Range(0.12f, 0.3f) : 0.04f + 0.22f * u * u * u;
-        double phase = 0;
-        const size_t len = Frames(tau * 7);
+        const size_t len = Frames(tau * 7), riseFrames = Frames(tau * 3);
+        const float fall = DecayFactor(tau);
+        float phase = 0, env = 1.0f;
         for (size_t i = 0; i < len; ++i) {
-            const float t = T(i);
-            phase += f0 * (1.0f + (rise - 1.0f) * std::min(1.0f, t / (tau * 3))) / kRate;
-            drop[i] = Sin(phase) * std::exp(-t / tau) * std::min(1.0f, t / 0.0003f);
+            const float bend = std::min(1.0f, static_cast<float>(i) / static_cast<float>(riseFrames));
+            phase += f0 * (1.0f + (rise - 1.0f) * bend) / kRate;
+            if (phase >= 1.0f) phase -= 1.0f;
+            drop[i] = gSine.AtUnit(phase) * env * std::min(1.0f, static_cast<float>(i) / 13.0f);
+            env *= fall;
         }
         const float pan = rng.Bipolar() * 0.8f;
         const long long at = static_cast<long long>(rng.Uniform() * static_cast<float>(n));
@@ -404,11 +464,7 @@ ClipPtr Rain() {
         AddLooped(right, at, drop.data(), len, amp * std::min(1.0f, 1.0f + pan));
     }
     const float peak = std::max(Peak(left), Peak(right));
-    if (peak > 0.8f) {
-        Scale(left, 0.8f / peak);
-        Scale(right, 0.8f / peak);
-    }
-    return MakeStereo(std::string(SoundSynth::kRain), left, right);
+    return MakeStereo(std::string(SoundSynth::kRain), left, right, peak > 0.8f ? 0.8f / peak : 1.0f);
 }
 
 // Smooth random motion: seeded values at `hz`, joined by cosine interpolation.
@@ -441,8 +497,12 @@ ClipPtr Thunder() {
         const size_t len = Frames(tau * 6);
         const float pan = rng.Bipolar() * 0.5f;
         std::vector<float> burst(len);
-        for (size_t i = 0; i < len; ++i)
-            burst[i] = rng.Bipolar() * std::exp(-T(i) / tau) * std::min(1.0f, T(i) / 0.0008f);
+        const float fall = DecayFactor(tau);
+        float env = 1.0f;
+        for (size_t i = 0; i < len; ++i) {
+            burst[i] = rng.Bipolar() * env * std::min(1.0f, T(i) / 0.0008f);
+            env *= fall;
+        }
         Filter(burst, Biquad::HighPass(150.0f));
         Filter(burst, Biquad::LowPass(5000.0f));
         const long long at = static_cast<long long>(Frames(kCrackAt[c]));
@@ -452,34 +512,50 @@ ClipPtr Thunder() {
 
     // The rumble: deep noise, rolling (a slow random swell) and dying over seconds,
     // with a second roll coming back off the hills.
-    std::vector<float> deepCommon = WhiteNoise(n, 701);
     const std::vector<float> roll = SlowRandom(n, 3.0f, 702);
+    std::vector<float> body(n, 0.0f), midBody(n, 0.0f);
+    {
+        const size_t onset = Frames(0.05);
+        const float riseFall = DecayFactor(0.12f), longFall = DecayFactor(1.9f), midFall = DecayFactor(1.2f);
+        float unrisen = 1.0f, decay = 1.0f, midDecay = 1.0f, echo = 0.0f;
+        for (size_t i = onset; i < n; ++i) {
+            if ((i - onset) % 64 == 0) {
+                const float e = (T(i - onset) - 1.8f) / 0.5f;
+                echo = 0.5f * std::exp(-e * e);
+            }
+            body[i] = (1.0f - unrisen) * (decay + echo) * (0.55f + 0.45f * roll[i]);
+            midBody[i] = body[i] * midDecay;
+            unrisen *= riseFall;
+            decay *= longFall;
+            midDecay *= midFall;
+        }
+    }
+    // Made at a tenth (deep) and a fifth (mid) of the rate: nothing in them is higher.
+    constexpr size_t kDeepDown = 10, kMidDown = 5;
+    const std::vector<float> deepCommon = WhiteNoise(n / kDeepDown, 701);
+    const std::vector<float> midCommon = WhiteNoise(n / kMidDown, 705);
     for (int side = 0; side < 2; ++side) {
-        std::vector<float> deep = WhiteNoise(n, 703 + static_cast<uint64_t>(side));
-        for (size_t i = 0; i < n; ++i) deep[i] = 0.6f * deepCommon[i] + 0.4f * deep[i];
-        std::vector<float> mid = deep;
-        Filter(deep, Biquad::LowPass(120.0f));
-        Filter(deep, Biquad::LowPass(120.0f));
-        Filter(deep, Biquad::HighPass(28.0f));
-        Filter(mid, Biquad::LowPass(600.0f));
-        Filter(mid, Biquad::HighPass(120.0f));
+        std::vector<float> deepLow = WhiteNoise(n / kDeepDown, 703 + static_cast<uint64_t>(side));
+        for (size_t i = 0; i < deepLow.size(); ++i) deepLow[i] = 0.6f * deepCommon[i] + 0.4f * deepLow[i];
+        std::vector<float> midLow = WhiteNoise(n / kMidDown, 706 + static_cast<uint64_t>(side));
+        for (size_t i = 0; i < midLow.size(); ++i) midLow[i] = 0.6f * midCommon[i] + 0.4f * midLow[i];
+        const float deepRate = kRate / kDeepDown, midRate = kRate / kMidDown;
+        Filter(deepLow, Biquad::LowPass(120.0f, 0.7071f, deepRate));
+        Filter(deepLow, Biquad::LowPass(120.0f, 0.7071f, deepRate));
+        Filter(deepLow, Biquad::HighPass(28.0f, 0.7071f, deepRate));
+        Filter(midLow, Biquad::LowPass(600.0f, 0.7071f, midRate));
+        Filter(midLow, Biquad::HighPass(120.0f, 0.7071f, midRate));
+        std::vector<float> deep = Upsample(deepLow, kDeepDown, n, false);
+        std::vector<float> mid = Upsample(midLow, kMidDown, n, false);
         NormalizeRms(deep, 1.0f);
         NormalizeRms(mid, 1.0f);
         std::vector<float>& ch = side == 0 ? left : right;
-        for (size_t i = 0; i < n; ++i) {
-            const float t = std::max(0.0f, T(i) - 0.05f);
-            const float rise = 1.0f - std::exp(-t / 0.12f);
-            const float echo = 0.5f * std::exp(-std::pow((t - 1.8f) / 0.5f, 2.0f));
-            const float body = rise * (std::exp(-t / 1.9f) + echo) * (0.55f + 0.45f * roll[i]);
-            ch[i] += 0.45f * body * deep[i] + 0.2f * body * std::exp(-t / 0.8f) * mid[i];
-        }
+        for (size_t i = 0; i < n; ++i) ch[i] += 0.4f * body[i] * deep[i] + 0.45f * midBody[i] * mid[i];
     }
     FadeOut(left, Frames(0.8));
     FadeOut(right, Frames(0.8));
     const float peak = std::max(Peak(left), Peak(right));
-    Scale(left, 0.9f / peak);
-    Scale(right, 0.9f / peak);
-    return MakeStereo(std::string(SoundSynth::kThunder), left, right);
+    return MakeStereo(std::string(SoundSynth::kThunder), left, right, 0.9f / peak);
 }
 
 // --- knocks and water ---------------------------------------------------------------------
@@ -488,39 +564,48 @@ ClipPtr CrashThud() {
     const size_t n = Frames(0.8);
     SynthRandom rng(800);
     std::vector<float> out(n, 0.0f);
-    // The body blow: a falling low tone, driven a little into saturation.
+    // The body blow: a falling low tone, driven a little into saturation, and a crunch
+    // of noise whose brightness falls away in a tenth of a second.
+    Biquad crunch;
+    const float bendFall = DecayFactor(0.04f), bodyFall = DecayFactor(0.16f), crunchFall = DecayFactor(0.05f);
+    float bend = 1.0f, bodyEnv = 1.0f, crunchEnv = 1.0f;
     double phase = 0;
     for (size_t i = 0; i < n; ++i) {
-        const float t = T(i);
-        phase += (45.0f + 75.0f * std::exp(-t / 0.05f)) / kRate;
-        const float s = Sin(phase) * std::exp(-t / 0.16f) * std::min(1.0f, t / 0.001f);
+        phase += (60.0f + 90.0f * bend) / kRate;
+        const float s = Sin(phase) * bodyEnv * std::min(1.0f, T(i) / 0.001f);
         out[i] = std::tanh(1.8f * s) / std::tanh(1.8f);
-    }
-    // Crunch: noise whose brightness falls away in a tenth of a second.
-    Biquad crunch;
-    for (size_t i = 0; i < n; ++i) {
-        const float t = T(i);
-        if (i % 32 == 0) crunch.SetLowPass(400.0f + 2100.0f * std::exp(-t / 0.05f));
-        out[i] += 0.6f * crunch.Process(rng.Bipolar() * std::exp(-t / 0.05f));
+        if (i % 32 == 0) crunch.SetLowPass(400.0f + 2100.0f * crunchEnv);
+        out[i] += 0.8f * crunch.Process(rng.Bipolar() * crunchEnv);
+        bend *= bendFall;
+        bodyEnv *= bodyFall;
+        crunchEnv *= crunchFall;
     }
     // Sheet metal ringing briefly.
     static constexpr float kRatio[] = {1.0f, 1.52f, 2.33f, 2.87f, 3.91f};
     static constexpr float kAmp[] = {0.3f, 0.25f, 0.2f, 0.12f, 0.1f};
     static constexpr float kTau[] = {0.22f, 0.17f, 0.13f, 0.11f, 0.09f};
-    const size_t clankAt = Frames(0.005);
-    for (size_t i = clankAt; i < n; ++i) {
-        const float t = T(i - clankAt);
-        float s = 0;
-        for (int k = 0; k < 5; ++k) s += kAmp[k] * std::exp(-t / kTau[k]) * Sin(Cycles(i, 310.0 * kRatio[k]));
-        out[i] += 0.35f * s * std::min(1.0f, t / 0.001f);
+    const size_t clankAt = Frames(0.005), attack = Frames(0.001);
+    for (int k = 0; k < 5; ++k) {
+        const float fall = DecayFactor(kTau[k]), inc = 310.0f * kRatio[k] / kRate;
+        float env = 0.45f * kAmp[k], ph = 0;
+        for (size_t i = clankAt; i < n; ++i) {
+            const float ramp = std::min(1.0f, static_cast<float>(i - clankAt) / static_cast<float>(attack));
+            out[i] += env * ramp * gSine.AtUnit(ph);
+            env *= fall;
+            ph += inc;
+            if (ph >= 1.0f) ph -= 1.0f;
+        }
     }
     // Bits settling.
     for (int d = 0; d < 5; ++d) {
         const size_t at = Frames(rng.Range(0.07f, 0.35f));
         Biquad band = Biquad::BandPass(rng.Range(1500, 4000), 2.0f);
-        const float amp = rng.Range(0.08f, 0.2f);
-        for (size_t i = at; i < std::min(n, at + Frames(0.03)); ++i)
-            out[i] += amp * band.Process(rng.Bipolar() * std::exp(-T(i - at) / 0.006f));
+        const float amp = rng.Range(0.08f, 0.2f), fall = DecayFactor(0.006f);
+        float env = 1.0f;
+        for (size_t i = at; i < std::min(n, at + Frames(0.03)); ++i) {
+            out[i] += amp * band.Process(rng.Bipolar() * env);
+            env *= fall;
+        }
     }
     FadeOut(out, Frames(0.15));
     NormalizePeak(out, 0.9f);
@@ -610,14 +695,32 @@ const Entry* FindEntry(std::string_view name) {
     return nullptr;
 }
 
+// Each name maps to the future of its clip: the first caller makes it outside the
+// lock, and anyone asking meanwhile (the game thread while the background preload is
+// on the music, say) waits for that one clip only.
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, ClipPtr, std::less<>> clips;
+    std::map<std::string, std::shared_future<ClipPtr>, std::less<>> clips;
 };
 
 Cache& TheCache() {
     static Cache cache;
     return cache;
+}
+
+// The background preload's thread, joined at exit. Made after the catalogue and the
+// cache, so it is destroyed, and joined, before they go.
+struct Preloader {
+    std::mutex mutex;
+    std::thread thread;
+    ~Preloader() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+Preloader& ThePreloader() {
+    static Preloader preloader;
+    return preloader;
 }
 
 }  // namespace
@@ -629,15 +732,24 @@ ClipPtr SoundSynth::Synthesize(std::string_view name) {
 
 ClipPtr SoundSynth::Get(std::string_view name) {
     Cache& cache = TheCache();
-    std::lock_guard lock(cache.mutex);
-    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
-    const Entry* e = FindEntry(name);
+    std::promise<ClipPtr> promise;
+    std::shared_future<ClipPtr> known;
+    const Entry* e = nullptr;
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.clips.find(name); it != cache.clips.end()) {
+            known = it->second;
+        } else if ((e = FindEntry(name))) {
+            cache.clips.emplace(e->name, promise.get_future().share());
+        }
+    }
+    if (known.valid()) return known.get();
     if (!e) {
         Log::Error("audio: no sound named " + std::string(name));
         return nullptr;
     }
     ClipPtr clip = e->make();
-    cache.clips.emplace(e->name, clip);
+    promise.set_value(clip);
     return clip;
 }
 
@@ -647,8 +759,29 @@ ClipPtr SoundSynth::TypingClick(int variant) {
 }
 
 void SoundSynth::Preload(bool includeMusic) {
+    // The music takes about as long as all the rest together: it gets a thread of its
+    // own while this one makes the rest, which halves the wait wherever there are two
+    // cores.
+    std::thread music;
+    if (includeMusic) music = std::thread([] { Get(kMusic); });
     for (const Entry& e : Catalogue())
-        if (includeMusic || e.name != kMusic) Get(e.name);
+        if (e.name != kMusic) Get(e.name);
+    if (music.joinable()) music.join();
+}
+
+void SoundSynth::PreloadInBackground() {
+    // Everything the thread touches must exist before the preloader does, so that at
+    // exit the preloader is destroyed (and joins) first.
+    Catalogue();
+    TheCache();
+    Preloader& p = ThePreloader();
+    std::lock_guard lock(p.mutex);
+    if (p.thread.joinable()) return;
+    // The music first: it is the slow one and the first menu plays it.
+    p.thread = std::thread([] {
+        Get(kMusic);
+        Preload(true);
+    });
 }
 
 const std::vector<std::string>& SoundSynth::Names() {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/audio/AudioClip.h"
 
 namespace platform {
 
@@ -42,9 +42,12 @@ public:
     static ClipPtr TypingClick(int variant);
 
     // Makes every clip now, so nothing is synthesized in the middle of play. The music
-    // is the one slow clip (tens of milliseconds); leave it out to have it made on
-    // first use.
+    // is the one slow clip (about as long as the rest together) and is made on a second
+    // thread meanwhile; leave it out to have it made on first use instead.
     static void Preload(bool includeMusic);
+    // Makes every clip, music first, on a thread of its own, so start-up does not wait
+    // for any of it; a Get meanwhile waits only for the clip it asks for. Once per run.
+    static void PreloadInBackground();
 
     // Every name Get knows; the music last.
     static const std::vector<std::string>& Names();

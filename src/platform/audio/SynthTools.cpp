@@ -1,11 +1,11 @@
 #include "platform/audio/SynthTools.h"
 
+#include "platform/audio/SynthRandom.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
-
-#include "platform/audio/SynthRandom.h"
 
 namespace platform::synth {
 
@@ -23,6 +23,43 @@ void FilterLooped(std::vector<float>& x, Biquad filter, size_t warmup) {
 
 void Filter(std::vector<float>& x, Biquad filter) {
     for (float& s : x) s = filter.Process(s);
+}
+
+void FilterLooped(std::vector<float>& a, std::vector<float>& b, Biquad filter, size_t warmup) {
+    const size_t n = std::min(a.size(), b.size());
+    if (n == 0) return;
+    warmup = std::min(warmup, n);
+    Biquad fa = filter, fb = filter;
+    for (size_t i = n - warmup; i < n; ++i) {
+        fa.Process(a[i]);
+        fb.Process(b[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        a[i] = fa.Process(a[i]);
+        b[i] = fb.Process(b[i]);
+    }
+}
+
+void Filter(std::vector<float>& a, std::vector<float>& b, Biquad filter) {
+    const size_t n = std::min(a.size(), b.size());
+    Biquad fa = filter, fb = filter;
+    for (size_t i = 0; i < n; ++i) {
+        a[i] = fa.Process(a[i]);
+        b[i] = fb.Process(b[i]);
+    }
+}
+
+std::vector<float> Upsample(const std::vector<float>& low, size_t factor, size_t frames, bool looped) {
+    std::vector<float> out(frames, 0.0f);
+    if (low.empty() || factor == 0) return out;
+    const float inv = 1.0f / static_cast<float>(factor);
+    for (size_t j = 0; j < low.size(); ++j) {
+        const float a = low[j];
+        const float b = j + 1 < low.size() ? low[j + 1] : (looped ? low[0] : a);
+        const size_t base = j * factor;
+        for (size_t k = 0; k < factor && base + k < frames; ++k) out[base + k] = a + (b - a) * (static_cast<float>(k) * inv);
+    }
+    return out;
 }
 
 void AddLooped(std::vector<float>& dst, long long offset, const float* src, size_t count, float gain) {
@@ -88,6 +125,8 @@ void FadeOut(std::vector<float>& x, size_t frames) {
         x[start + i] *= 0.5f + 0.5f * std::cos(kPi * static_cast<float>(i + 1) / static_cast<float>(frames));
 }
 
+float DecayFactor(float tau) { return std::exp(-1.0f / (tau * kRate)); }
+
 std::vector<float> WhiteNoise(size_t count, uint64_t seed) {
     SynthRandom rng(seed);
     std::vector<float> out(count);
@@ -99,12 +138,12 @@ ClipPtr MakeMono(std::string name, std::vector<float> mono) {
     return std::make_shared<const AudioClip>(std::move(name), 1, std::move(mono));
 }
 
-ClipPtr MakeStereo(std::string name, const std::vector<float>& left, const std::vector<float>& right) {
+ClipPtr MakeStereo(std::string name, const std::vector<float>& left, const std::vector<float>& right, float gain) {
     const size_t n = std::min(left.size(), right.size());
     std::vector<float> interleaved(n * 2);
     for (size_t i = 0; i < n; ++i) {
-        interleaved[i * 2] = left[i];
-        interleaved[i * 2 + 1] = right[i];
+        interleaved[i * 2] = left[i] * gain;
+        interleaved[i * 2 + 1] = right[i] * gain;
     }
     return std::make_shared<const AudioClip>(std::move(name), 2, std::move(interleaved));
 }

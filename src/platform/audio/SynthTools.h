@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Biquad.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/Biquad.h"
 
 // Small building blocks the sound and music synthesizers share. Buffers are planar
 // (one std::vector<float> a channel) until a clip is made.
@@ -24,6 +24,16 @@ float MidiHz(float midi);
 // from the end. Exact once the filter's memory is shorter than the warm-up.
 void FilterLooped(std::vector<float>& x, Biquad filter, size_t warmup = 8192);
 void Filter(std::vector<float>& x, Biquad filter);
+// The same filter over two channels at once: the two recursions are independent, so
+// the processor overlaps them (one filter alone waits on its own previous output).
+void FilterLooped(std::vector<float>& a, std::vector<float>& b, Biquad filter, size_t warmup = 8192);
+void Filter(std::vector<float>& a, std::vector<float>& b, Biquad filter);
+
+// Linear interpolation up by `factor` to `frames` samples. Low-band noise (a rumble, a
+// breath) is made at a fraction of the rate, where its filters cost a fraction as
+// much, and brought up here; a looped buffer interpolates its last sample towards its
+// first.
+std::vector<float> Upsample(const std::vector<float>& low, size_t factor, size_t frames, bool looped);
 
 // dst[(offset + i) mod size] += src[i] * gain: a note or a drop that runs over the end
 // of a loop comes round to its start, which is what keeps loops seamless.
@@ -43,6 +53,10 @@ void FadeOut(std::vector<float>& x, size_t frames);
 std::vector<float> WhiteNoise(size_t count, uint64_t seed);
 
 ClipPtr MakeMono(std::string name, std::vector<float> mono);
-ClipPtr MakeStereo(std::string name, const std::vector<float>& left, const std::vector<float>& right);
+ClipPtr MakeStereo(std::string name, const std::vector<float>& left, const std::vector<float>& right, float gain = 1.0f);
+
+// The per-sample factor of an exponential decay with time constant `tau` seconds:
+// multiplying by it each sample is the same curve as exp(-t / tau), without the exp.
+float DecayFactor(float tau);
 
 }  // namespace platform::synth

@@ -1,12 +1,12 @@
 #include "platform/audio/WavFile.h"
 
+#include "platform/services/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <vector>
-
-#include "platform/services/Log.h"
 
 namespace platform {
 namespace {

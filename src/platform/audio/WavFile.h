@@ -1,8 +1,8 @@
 #pragma once
 
-#include <filesystem>
-
 #include "platform/audio/AudioClip.h"
+
+#include <filesystem>
 
 namespace platform {
 

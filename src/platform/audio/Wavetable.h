@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <initializer_list>
 
 namespace platform {
@@ -23,7 +22,10 @@ public:
 
     // phase in cycles; any real value.
     float At(double phase) const {
-        const double p = phase - std::floor(phase);
+        // A truncating cast, not std::floor: without SSE4.1 floor is a library call,
+        // and this runs for every sample of every tone.
+        double p = phase - static_cast<double>(static_cast<long long>(phase));
+        if (p < 0) p += 1.0;
         return AtUnit(static_cast<float>(p));
     }
     // phase in [0, 1).

@@ -50,14 +50,53 @@ inline float NeighbourStep(const std::vector<float>& x, float q) {
 
 inline float SeamStep(const std::vector<float>& x) { return x.empty() ? 0 : std::fabs(x.front() - x.back()); }
 
-// Average power spectrum (Hann windows of 4096 samples, half overlapping), summed into
-// bands; returns each band's share of the total power.
+// Energy of the second difference over 2 * half + 1 samples round `centre`, reading
+// the signal as a loop. A jump (a click) is broadband and stands out here even in a
+// signal whose own sample steps are large, because smooth content has a small second
+// difference.
+inline double ClickEnergy(const std::vector<float>& x, long long centre, long long half) {
+    const long long n = static_cast<long long>(x.size());
+    auto at = [&](long long i) { return x[static_cast<size_t>(((i % n) + n) % n)]; };
+    double e = 0;
+    for (long long i = centre - half; i <= centre + half; ++i) {
+        const double d = at(i + 1) - 2.0 * at(i) + at(i - 1);
+        e += d * d;
+    }
+    return e;
+}
+
+// The largest ClickEnergy over `count` windows spread evenly through the loop, none of
+// them touching the seam: what the loop's own content reaches.
+inline double LargestInnerClickEnergy(const std::vector<float>& x, long long half, int count) {
+    const long long n = static_cast<long long>(x.size());
+    double most = 0;
+    for (int k = 0; k < count; ++k) {
+        const long long centre = n * (2 * k + 1) / (2 * count);
+        if (centre - half <= 1 || centre + half >= n - 2) continue;
+        most = std::max(most, ClickEnergy(x, centre, half));
+    }
+    return most;
+}
+
+// The signal's last and first `frames` samples, in playing order across the seam: the
+// neighbourhood a loop's join should blend into.
+inline std::vector<float> AroundSeam(const std::vector<float>& x, size_t frames) {
+    frames = std::min(frames, x.size() / 2);
+    std::vector<float> out(x.end() - static_cast<long>(frames), x.end());
+    out.insert(out.end(), x.begin(), x.begin() + static_cast<long>(frames));
+    return out;
+}
+
+// Average power spectrum (Hann windows of up to 4096 samples, at most 96 of them spread
+// evenly over the signal), summed into bands; returns each band's share of the total.
 inline std::vector<double> BandShares(const std::vector<float>& x, const std::vector<float>& edgesHz) {
-    constexpr size_t kN = 4096;
+    size_t kN = 4096;
+    while (kN > 64 && kN > x.size()) kN >>= 1;
+    const size_t hop = std::max(kN / 2, (x.size() / 96 / (kN / 2)) * (kN / 2));
     std::vector<double> power(kN / 2, 0.0);
     std::vector<std::complex<double>> buf(kN);
     const double pi = 3.141592653589793;
-    for (size_t start = 0; start + kN <= x.size(); start += kN / 2) {
+    for (size_t start = 0; start + kN <= x.size(); start += hop) {
         for (size_t i = 0; i < kN; ++i) {
             const double w = 0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / kN);
             buf[i] = x[start + i] * w;

@@ -31,7 +31,7 @@ struct ClipCase {
     float minSeconds, maxSeconds;
     int channels;
     bool loop;
-    bool continuous;  // a loop that never falls silent, so its level must match across the seam
+    bool steady;  // a loop with no onsets, so its level must match across the seam
 };
 
 const ClipCase kClips[] = {
@@ -51,7 +51,7 @@ const ClipCase kClips[] = {
     {"Splash", 0.6f, 2.0f, 1, false, false},
     {"SuccessJingle", 1.0f, 2.5f, 2, false, false},
     {"FailureSting", 1.0f, 2.5f, 1, false, false},
-    {"Music", 60.0f, 90.0f, 2, true, true},
+    {"Music", 60.0f, 90.0f, 2, true, false},
 };
 
 class SynthClip : public ::testing::TestWithParam<ClipCase> {};
@@ -78,15 +78,20 @@ TEST_P(SynthClip, IsAudibleFiniteWithinFullScaleAndOfItsLength) {
         EXPECT_GT(test::Db(test::Rms(Channel(*clip, ch))), -40.0f) << "channel " << ch;
 }
 
-TEST_P(SynthClip, LoopJoinsEndToStartWithoutASeam) {
+class SynthLoop : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(SynthLoop, JoinsEndToStartWithoutASeam) {
     const ClipCase& c = GetParam();
-    if (!c.loop) GTEST_SKIP() << "one-shot";
     const ClipPtr clip = SoundSynth::Get(c.name);
     ASSERT_NE(clip, nullptr);
     for (int ch = 0; ch < c.channels; ++ch) {
         const std::vector<float> x = Channel(*clip, ch);
-        EXPECT_LE(test::SeamStep(x), test::NeighbourStep(x, 0.999f)) << "channel " << ch;
-        if (c.continuous) {
+        // Against the second either side of the join (all of a short loop).
+        const std::vector<float> near = test::AroundSeam(x, AudioClip::kSampleRate);
+        EXPECT_LE(test::SeamStep(x), test::NeighbourStep(near, 0.999f)) << "channel " << ch;
+        // And no click: the join is no rougher than anywhere inside the loop.
+        EXPECT_LE(test::ClickEnergy(x, 0, 64), test::LargestInnerClickEnergy(x, 64, 400)) << "channel " << ch;
+        if (c.steady) {
             const size_t w = static_cast<size_t>(0.02f * AudioClip::kSampleRate);
             const float head = test::Rms(x, 0, w), tail = test::Rms(x, x.size() - w);
             EXPECT_NEAR(test::Db(head), test::Db(tail), 3.0f) << "channel " << ch;
@@ -103,8 +108,17 @@ TEST_P(SynthClip, IsTheSameEveryTimeItIsMade) {
     EXPECT_EQ(fresh->samples(), cached->samples());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClips, SynthClip, ::testing::ValuesIn(kClips),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+std::string CaseName(const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; }
+
+std::vector<ClipCase> Loops() {
+    std::vector<ClipCase> loops;
+    for (const ClipCase& c : kClips)
+        if (c.loop) loops.push_back(c);
+    return loops;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllClips, SynthClip, ::testing::ValuesIn(kClips), CaseName);
+INSTANTIATE_TEST_SUITE_P(Loops, SynthLoop, ::testing::ValuesIn(Loops()), CaseName);
 
 TEST(SoundSynth, CatalogueMatchesTheClipsTested) {
     std::vector<std::string> tested;
@@ -120,6 +134,19 @@ TEST(SoundSynth, CachesByNameAndRefusesUnknownNames) {
     EXPECT_EQ(SoundSynth::Get("NoSuchSound"), nullptr);
     EXPECT_TRUE(Log::Contains("audio: no sound named NoSuchSound"));
     Log::SetQuiet(false);
+}
+
+// The preload runs on its own thread while this one asks for clips: each caller gets
+// the one cached clip, whoever made it.
+TEST(SoundSynth, BackgroundPreloadSharesItsClipsWithTheGameThread) {
+    SoundSynth::PreloadInBackground();
+    const ClipPtr music = SoundSynth::Get(SoundSynth::kMusic);
+    const ClipPtr rain = SoundSynth::Get(SoundSynth::kRain);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(rain, nullptr);
+    SoundSynth::PreloadInBackground();  // once per run: a second call changes nothing
+    EXPECT_EQ(SoundSynth::Get(SoundSynth::kMusic).get(), music.get());
+    EXPECT_EQ(SoundSynth::Get(SoundSynth::kRain).get(), rain.get());
 }
 
 TEST(SoundSynth, TypingClickVariantsDiffer) {
@@ -177,11 +204,14 @@ ClipPtr EngineSweep(const char* name) {
 void PrintStats(const AudioClip& clip) {
     const std::vector<float> x = Channel(clip, 0);
     const std::vector<double> b = test::BandShares(x, {60.0f, 250.0f, 1000.0f, 4000.0f, 10000.0f});
-    std::printf("%-18s %6.2fs ch%d rms %6.1f dBFS peak %6.1f dBFS seam %.4f (p99.9 step %.4f) | bands %%: <60 %4.1f  "
-                "-250 %4.1f  -1k %4.1f  -4k %4.1f  -10k %4.1f  >10k %4.1f\n",
+    char seam[64] = "one-shot";
+    if (SoundSynth::IsLoop(clip.name()))
+        std::snprintf(seam, sizeof seam, "seam step %.4f (p99.9 %.4f)", test::SeamStep(x),
+                      test::NeighbourStep(test::AroundSeam(x, AudioClip::kSampleRate), 0.999f));
+    std::printf("%-18s %6.2fs ch%d rms %6.1f dBFS peak %6.1f dBFS %-30s | bands %%: <60 %4.1f  -250 %4.1f  -1k %4.1f  "
+                "-4k %4.1f  -10k %4.1f  >10k %4.1f\n",
                 clip.name().c_str(), clip.lengthSeconds(), clip.channels(), test::Db(test::Rms(x)),
-                test::Db(test::Peak(x)), test::SeamStep(x), test::NeighbourStep(x, 0.999f), 100 * b[0], 100 * b[1],
-                100 * b[2], 100 * b[3], 100 * b[4], 100 * b[5]);
+                test::Db(test::Peak(x)), seam, 100 * b[0], 100 * b[1], 100 * b[2], 100 * b[3], 100 * b[4], 100 * b[5]);
 }
 
 TEST(SoundSynthListen, WritesEveryClipAsWavWhenAsked) {
