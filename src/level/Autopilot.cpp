@@ -7,6 +7,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleAutopilot.h"
+#include "platform/vehicle/VehicleController.h"
+
+#include <cmath>
 
 namespace brevlo {
 
@@ -38,18 +41,65 @@ void Autopilot::HoldLever() {
     }
 }
 
+namespace {
+float FlatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
+std::vector<Vec3> Autopilot::RouteToSpot(Tovo03GamePlay& director) const {
+    std::vector<Vec3> route = routeFor ? routeFor(director.currentLevel) : std::vector<Vec3>{};
+    // A route may end at the foot of a truck's ramp; the bay itself is on the deck.
+    if (SceneObject* spot = director.parkingPoint.Get(); spot && spot->activeInHierarchy()) {
+        const Vec3 at = spot->transform().position();
+        if (route.empty() || FlatLength(route.back() - at) > 2.0f) route.push_back(at);
+    }
+    return route;
+}
+
 void Autopilot::Drive() {
     Tovo03GamePlay* director = Tovo03GamePlay::Current();
     SceneObject* vehicle = director ? director->mainPlayer.Get() : nullptr;
-    if (!vehicle || !vehicle->activeInHierarchy() || driving_.Get() == vehicle) return;
+    if (!vehicle || !vehicle->activeInHierarchy()) return;
+    VehicleController* controller = vehicle->GetComponent<VehicleController>();
+    if (!controller) return;
+    const Vec3 position = vehicle->transform().position();
+
+    if (driving_.Get() != vehicle) {
+        driving_ = vehicle;
+        route_ = RouteToSpot(*director);
+        // A car that starts on a truck's deck facing the cab backs down the ramp first.
+        reversing_ = false;
+        if (!route_.empty()) {
+            const Vec3 toFirst = Flat(route_.front() - position);
+            if (FlatLength(toFirst) > 3.0f && glm::dot(Flat(vehicle->transform().forward()), toFirst) < 0) {
+                reversing_ = true;
+                reverseUntil_ = route_.front() + glm::normalize(toFirst) * 6.0f;
+                reverseDirection_ = glm::normalize(toFirst);
+            }
+        }
+        Log::Info("autopilot: driving level " + std::to_string(director->currentLevel) + " along " +
+                  std::to_string(route_.size()) + " points" + (reversing_ ? ", backing off the truck first" : ""));
+    }
+    if (reversing_) {
+        if (glm::dot(Flat(position - reverseUntil_), reverseDirection_) < 0) {
+            controller->SetExternalInput(VehicleInput{.brake = 1.0f});  // at a standstill the brake reverses
+            return;
+        }
+        reversing_ = false;
+        controller->SetExternalInput(std::nullopt);
+    }
     VehicleAutopilot* pilot = vehicle->GetComponent<VehicleAutopilot>();
-    if (!pilot) pilot = &vehicle->AddComponent<VehicleAutopilot>();
-    pilot->route = routeFor ? routeFor(director->currentLevel) : std::vector<Vec3>{};
-    pilot->cruiseKmh = cruiseKmh;
-    pilot->Restart();
-    driving_ = vehicle;
-    Log::Info("autopilot: driving level " + std::to_string(director->currentLevel) + " along " +
-              std::to_string(pilot->route.size()) + " points");
+    if (!pilot) {
+        pilot = &vehicle->AddComponent<VehicleAutopilot>();
+        pilot->route = route_;
+        pilot->cruiseKmh = cruiseKmh;
+        pilot->Restart();
+    }
+    if (pilot->finished() && !arrivedLogged_) {
+        Log::Info("autopilot: arrived at " + std::to_string(position.x) + " " + std::to_string(position.y) + " " +
+                  std::to_string(position.z));
+        arrivedLogged_ = true;
+    }
 }
 
 void Autopilot::Update() {

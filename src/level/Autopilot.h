@@ -8,6 +8,8 @@
 
 namespace brevlo {
 
+class Tovo03GamePlay;
+
 // Plays a level the way a player would: presses the mission panel's start button,
 // drives the player's vehicle along the level's route with the pedals and the wheel
 // (through the vehicle's input, never by moving bodies), brakes into the bay and holds
@@ -25,10 +27,16 @@ private:
     void Click(platform::SceneObject& button);
     void HoldLever();
     void Drive();
+    std::vector<platform::Vec3> RouteToSpot(Tovo03GamePlay& director) const;
 
     float waited_ = 0;
     bool leverHeld_ = false;
+    bool arrivedLogged_ = false;
     platform::Ref<platform::SceneObject> driving_;  // the vehicle the route was given to
+    std::vector<platform::Vec3> route_;
+    bool reversing_ = false;
+    platform::Vec3 reverseUntil_{0, 0, 0};
+    platform::Vec3 reverseDirection_{0, 0, 1};
 };
 
 }  // namespace brevlo

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/Minimap.h"
 #include "scenes/UiKit.h"
 
 namespace brevlo {
@@ -92,13 +93,10 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
             bind("ChangeCameraButton"));
     Control(controls, "Respawn", "R", kRight, {-80, -80}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f), bind("Respawn"));
 
-    // Minimap top-right; the caller puts the map picture in mapImage.
-    SceneObject& map = ui::Node(canvas, "map", kTopRight, {-140, -150}, {240, 240});
-    ui::Panel(map, Color::Hex(0x0b132b, 0.9f), 24).raycastTarget = false;
-    SceneObject& mapImage = ui::Node(map, "MapImage", kCentre, {0, 0}, {224, 224});
-    hud.mapImage = &mapImage;
-    map.transform().localScale = {0, 0, 0};
-    hud.map = &map;
+    // Minimap top-right, shown and hidden by scale like the driving controls.
+    Minimap& minimap = Minimap::Create(world, canvas, "map", kTopRight, {-140, -150}, 240);
+    minimap.transform().localScale = {0, 0, 0};
+    hud.map = &minimap.gameObject();
 
     // The lifter lever: a tall vertical slider on the right.
     SceneObject& lifterSlider = ui::Node(canvas, "lifterSlider", kRight, {-130, -20}, {96, 440});
@@ -150,16 +148,17 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
 
     SceneObject& bar = ui::Node(canvas, "parkingBar", kTop, {0, -140}, {420, 44});
     ui::Panel(bar, Color::Hex(0x0b132b, 0.9f), 22).raycastTarget = false;
-    SceneObject& inner = ui::Node(bar, "Bar", kCentre, {0, 0}, {404, 30});
+    // The bar grows from its left end by x scale.
+    SceneObject& inner = ui::Node(bar, "Bar", {0, 0.5f}, {8, 0}, {404, 30});
+    inner.GetComponent<RectTransform>()->pivot = {0, 0.5f};
     Image& innerFill = ui::Panel(inner, pal::Go, 15);
     innerFill.raycastTarget = false;
-    innerFill.fillMethod = Image::FillMethod::Horizontal;
-    innerFill.SetFillAmount(0);
+    inner.transform().localScale = {0, 1, 1};
     SceneObject& barLabel = ui::Fill(bar, "Label");
     ui::Label(barLabel, "PARKING", 22, TextAnchor::MiddleCenter, pal::Ink, true);
     bar.SetActive(false);
     hud.parkingBar = &bar;
-    hud.parkingFill = &innerFill;
+    hud.parkingInner = &inner;
 
     SceneObject& caminfo = ui::Node(canvas, "Caminfo", kBottom, {0, 200}, {760, 70});
     ui::Panel(caminfo, Color::Hex(0x0b132b, 0.75f), 20).raycastTarget = false;

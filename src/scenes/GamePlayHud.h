@@ -23,8 +23,7 @@ struct GamePlayHud {
 
     platform::Ref<platform::SceneObject> canvas;
     platform::Ref<platform::SceneObject> controlBt;   // "Gas", "Brake", "Right", "Left", "ChangeCameraButton", "Respawn"
-    platform::Ref<platform::SceneObject> map;         // minimap root (its image is the caller's)
-    platform::Ref<platform::SceneObject> mapImage;    // where the minimap picture goes
+    platform::Ref<platform::SceneObject> map;         // minimap root, with its Minimap component
     platform::Ref<platform::SceneObject> lifterSlider;
     platform::Ref<platform::Slider> slider;
     platform::Ref<platform::SceneObject> carSwitchButton;
@@ -32,7 +31,7 @@ struct GamePlayHud {
     platform::Ref<platform::SceneObject> Timebg;
     platform::Ref<platform::Text> timerText;
     platform::Ref<platform::SceneObject> parkingBar;
-    platform::Ref<platform::Image> parkingFill;
+    platform::Ref<platform::SceneObject> parkingInner;  // grows by x scale
     platform::Ref<platform::SceneObject> Caminfo;
     platform::Ref<platform::SceneObject> heliUI;
     platform::Ref<platform::SceneObject> touchPad;

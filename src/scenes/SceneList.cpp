@@ -2,13 +2,22 @@
 
 #include "platform/scene/SceneManager.h"
 #include "scenes/BootScene.h"
+#include "scenes/GalleryScene.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/PlaceholderScenes.h"
+#include "scenes/TrackScene.h"
 
 namespace brevlo {
 
 void RegisterScenes(platform::SceneManager& scenes) {
     scenes.Register("TovoBoot", BuildBootScene);
     scenes.Register("TovoMainMenu", BuildMainMenuScene);
+    scenes.Register("TovoLevelSelection", BuildLevelSelectionPlaceholder);
+    scenes.Register("TovoVehicleSelection", BuildVehicleSelectionPlaceholder);
+    scenes.Register("TovoGamePlay", BuildGamePlayScene);
+    scenes.RegisterExtra("gallery", BuildGalleryScene);
+    scenes.RegisterExtra("track", BuildTrackScene);
 }
 
 }  // namespace brevlo

@@ -1,5 +1,7 @@
 #include "scenes/UiKit.h"
 
+#include <algorithm>
+
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -58,7 +60,10 @@ platform::Button& Button(SceneObject& parent, const std::string& name, const std
     if (onClick) button.onClick.AddListener(std::move(onClick));
     if (!caption.empty()) {
         SceneObject& text = Fill(o, "Text");
-        Label(text, caption, size.y * 0.42f, TextAnchor::MiddleCenter, palette::Ink, true);
+        // Sized to the caption so that a long word stays on one line.
+        const float fit = size.x * 1.6f / std::max<float>(3.0f, static_cast<float>(caption.size()));
+        Text& label = Label(text, caption, std::min(size.y * 0.42f, fit), TextAnchor::MiddleCenter, palette::Ink, true);
+        label.wrap = false;
     }
     return button;
 }

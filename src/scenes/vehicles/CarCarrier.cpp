@@ -153,7 +153,7 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
 
     SceneObject& ramp = Part(world, root, "Ramp", RampMesh());
     ramp.transform().localPosition = {0, kLowerDeckY / 2, -half - kRampLength / 2};
-    ramp.transform().SetLocalEulerAngles({0, 180, 0});  // the wedge rises towards -z of its own frame
+    // The wedge rises towards its own +z, which is the deck's edge here.
     {
         // The sloped surface as a thin box tilted to the ramp's angle.
         const float angle = glm::degrees(std::atan2(kLowerDeckY, kRampLength));

@@ -87,6 +87,23 @@ TEST_F(RunnerTest, WaitsCountFramesAtSixtyHertz) {
     EXPECT_EQ(runner->ExitCode(), 0);
 }
 
+TEST_F(RunnerTest, WaitUntilStopsWaitingOnceTheConditionHoldsOrFailsAtItsLimit) {
+    SceneObject& panel = actions.w.CreateObject("levelCompletePanel");
+    panel.SetActive(false);
+    ScenarioParse parse = ParseScenarioText("wait-until active levelCompletePanel true 10\nframes 1\n", "u.scn");
+    ScenarioRunner r(std::move(parse.commands), "u.scn", actions);
+    r.Prelude();
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(r.BeforeFrame());
+    panel.SetActive(true);
+    EXPECT_TRUE(r.BeforeFrame()) << "the frames line runs next";
+    EXPECT_FALSE(r.BeforeFrame());
+    EXPECT_EQ(r.ExitCode(), 0);
+
+    EXPECT_EQ(Play("wait-until active Gas false 0.5\n"), 30);
+    EXPECT_EQ(runner->ExitCode(), 1);
+    EXPECT_EQ(runner->failures()[0].rfind("t.scn:1: Gas did not become inactive in time", 0), 0u);
+}
+
 TEST_F(RunnerTest, HeldControlsKeepTheirOwnPointers) {
     Play("press Gas\npress Brake\nframes 1\nrelease Gas\nclick Gas\nrelease Brake\n");
     EXPECT_EQ(actions.calls, (std::vector<std::string>{"down Gas #100", "down Brake #101", "up Gas #100",

@@ -1,0 +1,318 @@
+#include "scenes/GamePlayScene.h"
+
+#include <memory>
+
+#include "frontend/FadeInOut.h"
+#include "frontend/TextReading.h"
+#include "garage/TovoVehicleData.h"
+#include "level/CheckCarSwitchBtn.h"
+#include "level/CheckLevelComplete.h"
+#include "level/Checkpoint.h"
+#include "level/Autopilot.h"
+#include "level/CheckpointController.h"
+#include "level/LifterSliderControl.h"
+#include "level/LookAtTargetController.h"
+#include "level/ParkingBar.h"
+#include "level/PointerDownCheck.h"
+#include "level/Timer.h"
+#include "level/Tovo03GamePlay.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleRain.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/Minimap.h"
+#include "platform/vehicle/OnScreenPedal.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/GamePlayHud.h"
+#include "scenes/GamePlayVehicles.h"
+#include "scenes/UiKit.h"
+#include "scenes/vehicles/CarCarrier.h"
+#include "scenes/world/WorldMap.h"
+
+namespace brevlo {
+
+using namespace platform;
+
+namespace {
+
+// Keeps the chase camera on whatever vehicle the level gave the player.
+class FollowMainPlayer : public Component {
+public:
+    void LateUpdate() override {
+        Tovo03GamePlay* director = Tovo03GamePlay::Current();
+        VehicleCamera* camera = gameObject().GetComponent<VehicleCamera>();
+        if (!director || !camera) return;
+        SceneObject* player = director->mainPlayer.Get();
+        if (camera->target.Get() != player) {
+            camera->target = player;
+            camera->Snap();
+        }
+    }
+};
+
+// Keeps a rig at another object's position (the lifter camera at the display truck; the
+// director turns it to the truck's heading).
+class FollowPosition : public Component {
+public:
+    Ref<SceneObject> target;
+    void LateUpdate() override {
+        if (SceneObject* t = target.Get()) transform().SetPosition(t->transform().position());
+    }
+};
+
+std::shared_ptr<Material> Sky(const std::string& name, Color zenith, Color horizon, Color clouds, float cover) {
+    auto sky = Material::Create(ShaderKind::Sky, Color::White(), name);
+    sky->SetColor("_SkyTint", zenith);
+    sky->SetColor("_HorizonColor", horizon);
+    sky->SetColor("_GroundColor", Color::Hex(0x4a5548));
+    sky->SetColor("_CloudColor", clouds);
+    sky->SetFloat("_CloudCover", cover);
+    sky->SetFloat("_Exposure", 1.0f);
+    sky->SetFloat("_Rotation", 0.0f);
+    return sky;
+}
+
+SceneObject& Sound(World& world, const std::string& name, std::string_view clip, bool loop, float volume,
+                   bool playOnAwake = false) {
+    SceneObject& o = world.CreateObject(name);
+    AudioSource& source = o.AddComponent<AudioSource>();
+    source.clip = SoundSynth::Get(clip);
+    source.loop = loop;
+    source.volume = volume;
+    source.playOnAwake = playOnAwake;
+    return o;
+}
+
+// The level's target bay: painted lines, a big P, and the "Finish" volume the parking
+// bar fills in.
+SceneObject& ParkingPoint(World& world) {
+    SceneObject& point = world.CreateObject("parkingPoint");
+    Mesh lines;
+    const Color paint = Color::Hex(0xfca311);
+    for (float side : {-1.0f, 1.0f})
+        MeshBuilder::Append(lines, MeshBuilder::Box({0.15f, 0.03f, 5.2f}, paint),
+                            glm::translate(Mat4(1.0f), Vec3{side * 1.5f, 0.02f, 0}));
+    MeshBuilder::Append(lines, MeshBuilder::Box({3.15f, 0.03f, 0.15f}, paint),
+                        glm::translate(Mat4(1.0f), Vec3{0, 0.02f, 2.55f}));
+    MeshBuilder::Append(lines, MeshBuilder::Box({2.8f, 0.01f, 4.9f}, Color::Hex(0x2a9d8f, 0.5f)),
+                        glm::translate(Mat4(1.0f), Vec3{0, 0.01f, 0}));
+    SceneObject& paintObject = world.CreateObject("Bay", &point);
+    MeshRenderer& r = paintObject.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(lines)),
+                                                             Material::Create(ShaderKind::Unlit, Color::White(), "Bay"));
+    r.castShadows = false;
+    SceneObject& finish = world.CreateObject("Finish", &point);
+    finish.SetTag("Finish");
+    finish.transform().localPosition = {0, 1.0f, 0};
+    finish.AddComponent<BoxCollider>(Vec3{2.6f, 2.0f, 4.4f}).isTrigger = true;
+    return point;
+}
+
+// A tall floating arrow over a point of interest (the lifter indications).
+SceneObject& Indicator(World& world, const std::string& name, SceneObject* parent, Vec3 at) {
+    SceneObject& o = world.CreateObject(name, parent);
+    o.transform().localPosition = at;
+    Mesh arrow = MeshBuilder::Cylinder(0.35f, 1.4f, 10, Color::Hex(0x4cc9f0));
+    MeshBuilder::Append(arrow, MeshBuilder::Cylinder(0.8f, 0.05f, 3, Color::Hex(0x4cc9f0)),
+                        glm::translate(Mat4(1.0f), Vec3{0, -1.0f, 0}));
+    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(arrow)),
+                                 Material::Create(ShaderKind::Unlit, Color::White(), "Indicator"))
+        .castShadows = false;
+    o.SetActive(false);
+    return o;
+}
+
+TovoVehicleData& Catalogue(World& world) {
+    if (TovoVehicleData* existing = TovoVehicleData::Find()) return *existing;
+    SceneObject& o = world.CreateObject("TovoVehicleData");
+    return o.AddComponent<TovoVehicleData>();
+}
+
+}  // namespace
+
+void BuildGamePlayScene(World& world) {
+    TovoVehicleData& looks = Catalogue(world);
+
+    // Light and weather: a clear day, and the storm set that the truck levels switch to.
+    auto daySky = Sky("DaySky", Color::Hex(0x3f7fd0), Color::Hex(0xcfe3f2), Color::Hex(0xffffff), 0.45f);
+    auto stormSky = Sky("rainSky", Color::Hex(0x2b3440), Color::Hex(0x6b7682), Color::Hex(0x8c96a0), 0.9f);
+    RenderSettings::skybox = daySky;
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color::Hex(0xc9dbe8);
+    RenderSettings::fogStartDistance = 120;
+    RenderSettings::fogEndDistance = 650;
+    RenderSettings::ambientLight = Color::Hex(0x9fb2cc);
+    SceneObject& normalLight = world.CreateObject("normalLight");
+    normalLight.transform().SetLocalEulerAngles({48, -35, 0});
+    normalLight.AddComponent<Light>().intensity = 1.15f;
+    SceneObject& rainLight = world.CreateObject("rainLight");
+    rainLight.transform().SetLocalEulerAngles({60, 20, 0});
+    Light& dim = rainLight.AddComponent<Light>();
+    dim.intensity = 0.45f;
+    dim.color = Color::Hex(0xa9b8d0);
+    dim.shadowStrength = 0.4f;
+    rainLight.SetActive(false);
+    SceneObject& rain = world.CreateObject("rain");
+    rain.AddComponent<ParticleRain>();
+    Sound(world, "RainSound", SoundSynth::kRain, true, 0.5f, true).transform().SetParent(&rain.transform());
+    rain.SetActive(false);
+
+    world::WorldMap map;
+    world::BuildWorldMap(world, map);
+
+    // Sounds the level components look up by name.
+    Sound(world, "TypingSound", "TypingClick0", true, 0.5f);
+    Sound(world, "LifterSound", SoundSynth::kLifterMotor, true, 0.6f);
+    Sound(world, "TimeAlert", SoundSynth::kAlarmBeep, true, 0.6f);
+    Sound(world, "BgSound", SoundSynth::kMusic, true, 0.28f, true);
+
+    // The HUD first: the vehicles take their pedals from it.
+    // Buttons are named after the director's operations and bound to it once it exists
+    // (below); only the camera button talks to someone else.
+    auto bind = [&world](const std::string& operation) -> std::function<void()> {
+        if (operation != "ChangeCameraButton") return {};
+        return [&world] {
+            if (SceneObject* cam = world.Find("mCam"))
+                if (VehicleCamera* chase = cam->GetComponent<VehicleCamera>()) chase->NextView();
+        };
+    };
+    GamePlayHud hud = GamePlayHud::Build(world, bind);
+    DrivingControls controls;
+    for (const char* name : {"Gas", "Brake", "Left", "Right"}) {
+        SceneObject& control = hud.controlBt->transform().Find(name)->gameObject();
+        OnScreenPedal& pedal = control.AddComponent<OnScreenPedal>();
+        if (std::string_view(name) == "Gas") controls.gas = &pedal;
+        if (std::string_view(name) == "Brake") controls.brake = &pedal;
+        if (std::string_view(name) == "Left") controls.left = &pedal;
+        if (std::string_view(name) == "Right") controls.right = &pedal;
+    }
+    for (SceneObject* button : {hud.pause.Get(), hud.carSwitchButton.Get()}) button->AddComponent<PointerDownCheck>();
+    hud.lifterSlider->AddComponent<LifterSliderControl>();
+
+    // Vehicles.
+    std::vector<Ref<SceneObject>> cars;
+    for (int car = 1; car <= 5; ++car) {
+        SceneObject& c = GamePlayVehicles::PlayerCar(world, "cars" + std::to_string(car - 1), car, looks, controls);
+        c.SetActive(false);
+        cars.push_back(&c);
+    }
+    SceneObject& truck = GamePlayVehicles::DrivableTruck(world, looks, controls);
+    truck.transform().localPosition = {-300, 0.7f, -150};
+    truck.SetActive(false);
+
+    CarCarrier dummy = CarCarrier::Build(world, "dummyTruck", looks);
+    dummy.lifter->AddComponent<CheckLevelComplete>();
+    dummy.lifter->AddComponent<CheckCarSwitchBtn>();
+    SceneObject& indication = Indicator(world, "lifterIndicationCollider", dummy.root.Get(), {0, 7.5f, 0});
+    SceneObject& indication2 = Indicator(world, "lifterIndicationCollider2", dummy.root.Get(), {0, 7.5f, 0});
+    SceneObject& indication3 = Indicator(world, "lifterIndicationCollider3", dummy.root.Get(), {0, 7.5f, -10});
+
+    SceneObject& heli = GamePlayVehicles::Helicopter(world, "heli");
+    heli.SetActive(false);
+    SceneObject& dummyHeli = GamePlayVehicles::Helicopter(world, "dummyHeli");
+    dummyHeli.transform().localPosition = {1006.12f, 39, 93};
+
+    SceneObject& parkingPoint = ParkingPoint(world);
+
+    // Cameras: the chase camera, the lifter's view of the truck, the helicopter's.
+    SceneObject& mCam = world.CreateObject("mCam");
+    Camera& chase = mCam.AddComponent<Camera>();
+    chase.farClipPlane = 900;
+    mCam.AddComponent<VehicleCamera>();
+    mCam.AddComponent<FollowMainPlayer>();
+    SceneObject& lifterCam = world.CreateObject("lifterCam");
+    lifterCam.AddComponent<FollowPosition>().target = dummy.root;
+    SceneObject& lifterView = world.CreateObject("LifterView", &lifterCam);
+    lifterView.transform().localPosition = {11, 6.5f, -4};
+    lifterView.transform().LookAt({0, 2.8f, 0});
+    lifterView.AddComponent<Camera>().farClipPlane = 700;
+    lifterCam.SetActive(false);
+    SceneObject& heliCam = world.CreateObject("heliCam");
+    heliCam.AddComponent<Camera>();
+    heliCam.SetActive(false);
+
+    // Guide arrow and checkpoints: filled per level by the director's staging.
+    SceneObject& fade = ui::Fill(*hud.canvas, "Fade");
+    ui::Panel(fade, Color::Black()).raycastTarget = false;
+    fade.AddComponent<CanvasGroup>().alpha = 0;
+    FadeInOut& fadeScript = fade.AddComponent<FadeInOut>();
+    fadeScript.img = fade.GetComponent<CanvasGroup>();
+
+    // Mission texts, typed on each panel.
+    for (Ref<Text> label : {hud.storyText, hud.storyText1}) {
+        TextReading& typing = label->gameObject().AddComponent<TextReading>();
+        typing.thisText = label;
+    }
+    Timer& timer = hud.Timebg->AddComponent<Timer>();
+    timer.timerText = hud.timerText;
+    ParkingBar& parking = hud.parkingBar->AddComponent<ParkingBar>();
+    parking.inner = hud.parkingInner;
+
+    // The director, wired.
+    SceneObject& directorObject = world.CreateObject("Tovo03GamePlay");
+    Tovo03GamePlay& d = directorObject.AddComponent<Tovo03GamePlay>();
+    d.Caminfo = hud.Caminfo;
+    d.mCam = &mCam;
+    d.heliCam = &heliCam;
+    d.lifterCam = &lifterCam;
+    d.touchPad = hud.touchPad;
+    d.map = hud.map;
+    d.controlBt = hud.controlBt;
+    d.carSwitchButton = hud.carSwitchButton;
+    d.lifterIndicationCollider = &indication;
+    d.lifterIndicationCollider2 = &indication2;
+    d.lifterIndicationCollider3 = &indication3;
+    d.heliUI = hud.heliUI;
+    d.lifterSlider = hud.lifterSlider;
+    d.truck = &truck;
+    d.heli = &heli;
+    d.dummyTruck = dummy.root;
+    d.dummyHeli = &dummyHeli;
+    d.parkingPoint = &parkingPoint;
+    d.water = map.water;
+    d.rain = &rain;
+    d.normalLight = &normalLight;
+    d.rainLight = &rainLight;
+    d.parkingBar = hud.parkingBar;
+    d.storyPanel = hud.storyPanel;
+    d.storyPanel1 = hud.storyPanel1;
+    d.pausePanel = hud.pausePanel;
+    d.gameOverPanel = hud.gameOverPanel;
+    d.timeOverPanel = hud.timeOverPanel;
+    d.levelCompletePanel = hud.levelCompletePanel;
+    d.gameCompletePanel = hud.gameCompletePanel;
+    d.Timebg = hud.Timebg;
+    d.pause = hud.pause;
+    d.levelHurdles.assign(map.levelHurdles.begin(), map.levelHurdles.end());
+    d.cars = cars;
+    d.dummyLifterCars = dummy.deckSlots;
+    d.lifterPoints = dummy.lifterPoints;
+    d.rainSky = stormSky;
+    d.lifterAnimator = dummy.lifterAnimator;
+    d.slider = hud.slider;
+    d.timerScript = &timer;
+    d.fadeScript = &fadeScript;
+    for (Button* button : hud.canvas->GetComponentsInChildren<Button>(true))
+        d.BindButton(*button, button->gameObject().name());
+
+    if (Application::demoMode()) {
+        Autopilot& pilot = directorObject.AddComponent<Autopilot>();
+        pilot.routeFor = [](int level) { return world::LevelRoute(level); };
+    }
+}
+
+}  // namespace brevlo

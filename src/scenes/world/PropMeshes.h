@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+
+namespace platform {
+class Material;
+class SceneObject;
+class World;
+}  // namespace platform
+
+namespace brevlo::world {
+
+using platform::Color;
+using platform::Mat4;
+using platform::Mesh;
+using platform::Quat;
+using platform::Vec3;
+
+// Small meshes the map is dressed with, and a batcher that merges many placed copies
+// into one mesh per area and material, so the whole map stays at a few hundred draws.
+class PropMeshes {
+public:
+    // Cone along +y, base centred on the origin.
+    static Mesh Cone(float radius, float height, int sides, Color color);
+    // Flat disc facing up at y = 0.
+    static Mesh Disc(float radius, int sides, Color color);
+    // Translation, turn about y (degrees), then scale.
+    static Mat4 Place(Vec3 position, float yawDegrees, Vec3 scale = {1, 1, 1});
+    // A box from a to b (centre line), `size` across (x) and up (y), lying along the segment.
+    static Mat4 Beam(Vec3 a, Vec3 b, float across, float up);
+
+    // Groups parts by (area cell, material slot). Parts are kept by value, so callers may
+    // pass temporaries; Emit builds one renderer per non-empty group under `parent`.
+    class Batcher {
+    public:
+        explicit Batcher(float cellSize = 512.0f) : cellSize_(cellSize) {}
+        // Slot: index into the materials passed to Emit.
+        void Add(int slot, const Mesh& mesh, const Mat4& transform, Color tint = Color::White());
+        // Shares one prototype mesh between many parts (kept by pointer; must outlive Emit).
+        void AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint = Color::White());
+        void Emit(platform::World& world, platform::SceneObject& parent, const std::string& name,
+                  const std::vector<std::shared_ptr<platform::Material>>& materials, bool castShadows = true);
+        size_t partCount() const;
+
+    private:
+        struct Key {
+            int cellX, cellZ, slot;
+            bool operator<(const Key& o) const {
+                return cellX != o.cellX ? cellX < o.cellX : cellZ != o.cellZ ? cellZ < o.cellZ : slot < o.slot;
+            }
+        };
+        float cellSize_;
+        std::deque<Mesh> owned_;
+        std::map<Key, std::vector<platform::CombineInstance>> groups_;
+    };
+};
+
+}  // namespace brevlo::world
