@@ -93,7 +93,21 @@ void Autopilot::Drive() {
         pilot = &vehicle->AddComponent<VehicleAutopilot>();
         pilot->route = route_;
         pilot->cruiseKmh = cruiseKmh;
+        // A long truck cannot thread every point of a town route; close is enough.
+        if (controller->tuning.mass > 5000.0f) {
+            pilot->arriveDistance = 7.0f;
+            pilot->passPointsBehind = true;
+            pilot->cruiseKmh = cruiseKmh * 0.8f;
+        }
         pilot->Restart();
+    }
+    reportTimer_ += Time::deltaTime();
+    if (reportTimer_ >= 10.0f) {
+        reportTimer_ = 0;
+        Log::Info("autopilot: at " + std::to_string(position.x) + " " + std::to_string(position.y) + " " +
+                  std::to_string(position.z) + ", " + std::to_string(static_cast<int>(controller->speed)) +
+                  " km/h, heading for point " + std::to_string(pilot->nextPoint) + " of " +
+                  std::to_string(pilot->route.size()));
     }
     if (pilot->finished() && !arrivedLogged_) {
         Log::Info("autopilot: arrived at " + std::to_string(position.x) + " " + std::to_string(position.y) + " " +

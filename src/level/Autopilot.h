@@ -32,6 +32,7 @@ private:
     float waited_ = 0;
     bool leverHeld_ = false;
     bool arrivedLogged_ = false;
+    float reportTimer_ = 0;  // the log hears where the autopilot is every ten seconds
     platform::Ref<platform::SceneObject> driving_;  // the vehicle the route was given to
     std::vector<platform::Vec3> route_;
     bool reversing_ = false;

@@ -117,8 +117,9 @@ SceneObject& ParkingPoint(World& world) {
     r.castShadows = false;
     SceneObject& finish = world.CreateObject("Finish", &point);
     finish.SetTag("Finish");
-    finish.transform().localPosition = {0, 1.0f, 0};
-    finish.AddComponent<BoxCollider>(Vec3{2.6f, 2.0f, 4.4f}).isTrigger = true;
+    // Tall enough to reach a truck's deck as well as a car's body.
+    finish.transform().localPosition = {0, 2.0f, 0};
+    finish.AddComponent<BoxCollider>(Vec3{2.6f, 4.0f, 4.4f}).isTrigger = true;
     return point;
 }
 

@@ -74,7 +74,7 @@ SceneObject& GamePlayVehicles::PlayerCar(World& world, const std::string& name, 
 }
 
 SceneObject& GamePlayVehicles::DrivableTruck(World& world, TovoVehicleData& looks, const DrivingControls& controls) {
-    CarCarrier carrier = CarCarrier::Build(world, "truck", looks);
+    CarCarrier carrier = CarCarrier::Build(world, "truck", looks, nullptr, true);
     SceneObject& truck = *carrier.root;
     truck.SetTag("Player");
     VehicleTuning tuning = VehicleTuning::Truck();
@@ -88,9 +88,17 @@ SceneObject& GamePlayVehicles::DrivableTruck(World& world, TovoVehicleData& look
     const float x = CarCarrier::kWidth / 2 - 0.15f;
     const float settle = tuning.wheels.empty() ? 0 : tuning.wheels.front().position.y - tuning.wheels.front().radius;
     tuning.wheels.clear();
+    // Front axle under the cab; the rearmost trailer axles counter-steer, or an 18 m rigid
+    // truck could never take the town's corners.
+    tuning.maxSteerDegrees = 38.0f;
+    tuning.steerFadeKmh = 50.0f;
     for (float side : {-1.0f, 1.0f}) tuning.wheels.push_back({{side * x, r + settle, half + 2.2f}, r, true, false, true});
-    for (float z : {-half + 1.2f, -half + 2.5f, -half + 3.8f})
-        for (float side : {-1.0f, 1.0f}) tuning.wheels.push_back({{side * x, r + settle, z}, r, false, true, true});
+    const float rearSteer[3] = {-0.8f, -0.5f, 0.0f};
+    const float rearZ[3] = {-half + 1.2f, -half + 2.5f, -half + 3.8f};
+    for (int axle = 0; axle < 3; ++axle)
+        for (float side : {-1.0f, 1.0f})
+            tuning.wheels.push_back(
+                {{side * x, r + settle, rearZ[axle]}, r, rearSteer[axle] != 0, axle > 0, true, rearSteer[axle]});
 
     Rigidbody& body = truck.AddComponent<Rigidbody>(tuning.mass);
     body.centerOfMass = tuning.centerOfMass;

@@ -7,6 +7,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlaceholderScenes.h"
 #include "scenes/TrackScene.h"
+#include "scenes/world/WorldPreviewScene.h"
 
 namespace brevlo {
 
@@ -18,6 +19,7 @@ void RegisterScenes(platform::SceneManager& scenes) {
     scenes.Register("TovoGamePlay", BuildGamePlayScene);
     scenes.RegisterExtra("gallery", BuildGalleryScene);
     scenes.RegisterExtra("track", BuildTrackScene);
+    scenes.RegisterExtra("world", world::BuildWorldPreviewScene);
 }
 
 }  // namespace brevlo

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -28,6 +32,21 @@ struct ContextRequest {
 };
 
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+// Keeps Mesa's driver mapped until the process ends. Tearing the context down
+// dlcloses it, and the one-time state it allocated then looks leaked to
+// LeakSanitizer (sanitizer builds of the game and tests would fail at exit). The
+// driver would stay loaded for the whole run anyway, so pinning it costs nothing.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            const bool driver = path.ends_with("_dri.so") || path.find("libgallium") != std::string_view::npos;
+            if (driver) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 }  // namespace
 
@@ -90,6 +109,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
     if (!device->context_) return fail(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
 
     SDL_GL_MakeCurrent(AsWindow(device->window_), device->context_);
+    PinGlDriver();
     GpuContext::Begin();
     device->SetVsync(options.vsync && !options.offscreen);
     device->fullscreen_ = options.fullscreen && !options.offscreen;

@@ -267,12 +267,14 @@ Mesh MeshBuilder::RoadStrip(const std::vector<Vec3>& input, const RoadOptions& o
 }
 
 Color MeshBuilder::DefaultTerrainColor(float height, float slope) {
-    const Color sand = Color::Hex(0xD9C58F), grass = Color::Hex(0x7DB356), darkGrass = Color::Hex(0x4F8A3C);
-    const Color rock = Color::Hex(0x8C8074);
-    if (slope > 0.55f) return rock;
-    if (height < 0.6f) return sand;
-    Color c = Lerp(grass, darkGrass, (height - 0.6f) / 25.0f);
-    if (slope > 0.35f) c = Lerp(c, rock, (slope - 0.35f) / 0.2f);
+    const Color sand = Color::Hex(0xD8C48E), grass = Color::Hex(0x86B45A), darkGrass = Color::Hex(0x5A8F42);
+    const Color rock = Color::Hex(0x8E8378);
+    if (slope > 0.6f) return rock;
+    // Sand only below the ground's zero level (shores and banks), grass above, darker
+    // with height, greying into rock as it steepens.
+    Color c = height < -0.25f ? sand : Lerp(grass, darkGrass, height / 20.0f);
+    if (height >= -0.25f && height < 0.0f) c = Lerp(grass, sand, -height / 0.25f);
+    if (slope > 0.4f) c = Lerp(c, rock, (slope - 0.4f) / 0.2f);
     return c;
 }
 

@@ -32,7 +32,7 @@ struct TerrainOptions {
     int cellsZ = 50;
     std::function<float(float x, float z)> height;
     // Colour of a face from its mean height and slope (0 flat .. 1 vertical). Empty: the
-    // default palette (sand, grass, dark grass, rock).
+    // default palette (sand below height 0, grass darkening upwards, rock on steep faces).
     std::function<Color(float height, float slope)> color;
     float uvPerMetre = 0.1f;
 };

@@ -16,6 +16,7 @@ void RenderSettings::Reset() {
     fogDensity = 0.01f;
     skybox.reset();
     shadowDistance = 70.0f;
+    shadowMapSize = 1024;
 }
 
 }  // namespace platform

@@ -30,8 +30,10 @@ public:
     // Drawn by cameras that clear to the skybox; null draws the camera's background colour.
     static inline std::shared_ptr<Material> skybox;
 
-    // How far from the camera sun shadows reach, metres.
+    // How far from the camera sun shadows reach, metres, and the shadow map's size in
+    // texels (square). Both trade sharpness for speed.
     static inline float shadowDistance = 70.0f;
+    static inline int shadowMapSize = 1024;
 
     static void Reset();
 };

@@ -11,7 +11,7 @@ vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToGamma(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 uniform vec4 uFogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y start, z end, w density
 uniform vec3 uFogColor;   // linear
-vec3 ApplyFog(vec3 linearColor, float dist) {
+float FogVisibility(float dist) {
     float visible = 1.0;
     if (uFogParams.x > 2.5) {
         float d = uFogParams.w * dist;
@@ -21,8 +21,9 @@ vec3 ApplyFog(vec3 linearColor, float dist) {
     } else if (uFogParams.x > 0.5) {
         visible = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
     }
-    return mix(uFogColor, linearColor, visible);
+    return visible;
 }
+vec3 ApplyFog(vec3 linearColor, float dist) { return mix(uFogColor, linearColor, FogVisibility(dist)); }
 )";
 
 constexpr const char* kMeshVertex = R"(
@@ -34,10 +35,19 @@ uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uMainTexST;
+uniform vec4 uColor;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;       // towards the sun
+uniform vec3 uSunColor;     // linear, intensity applied
+uniform vec3 uAmbientSky;   // linear
+uniform vec3 uAmbientGround;
+out vec4 vColor;            // vertex colour x material colour (display space)
+out vec2 vUv;
+out vec3 vAmbient;          // linear light that shadows do not touch
+out vec3 vSun;              // linear sunlight reaching the face
+out float vFog;             // 1 clear .. 0 fully fogged
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
@@ -45,102 +55,107 @@ out vec3 vShadowPos;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vColor = aColor * uColor;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
-    vColor = aColor;
+    // Faces are flat, so per-vertex lighting is exact for everything but shadows and
+    // highlights, and it keeps the per-pixel work (the cost on software GL) small.
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vSun = uSunColor * max(dot(n, uSunDir), 0.0);
+    vFog = FogVisibility(length(uCameraPos - world.xyz));
+    vWorldPos = world.xyz;
+    vNormal = n;
 #ifdef SHADOWS
     // Sampling from a point pushed out along the normal keeps lit faces free of acne
     // without a depth bias large enough to detach shadows from their casters.
-    vShadowPos = (uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0)).xyz;
+    vShadowPos = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
 #ifdef SHADOWS
 in vec3 vShadowPos;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uShadowParams;  // x strength, y texel size, z fade start, w fade end (metres)
 #endif
-uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform vec3 uSunDir;       // towards the sun
-uniform vec3 uSunColor;     // linear, intensity applied
-uniform vec3 uAmbientSky;   // linear
-uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 uniform vec3 uEmission;     // linear
 uniform float uGloss;
 uniform float uCutoff;
 layout(location = 0) out vec4 fragColor;
 
-#ifdef SHADOWS
-float SunVisibility(float dist) {
-    vec3 p = vShadowPos;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four bilinear comparison taps: a soft 3x3-texel edge for four fetches.
-    float t = uShadowParams.y * 0.75;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
-    float fade = clamp((uShadowParams.w - dist) / max(uShadowParams.w - uShadowParams.z, 0.001), 0.0, 1.0);
-    return 1.0 - uShadowParams.x * fade * (1.0 - s * 0.25);
-}
-#endif
-
 void main() {
-    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+#ifdef TEXTURED
+    vec4 base = vColor * texture(uMainTex, vUv);
+#else
+    vec4 base = vColor;
+#endif
 #ifdef ALPHATEST
     if (base.a < uCutoff) discard;
 #endif
-    vec3 albedo = ToLinear(base.rgb);
-    vec3 n = normalize(vNormal);
-    vec3 toCamera = uCameraPos - vWorldPos;
-    float dist = length(toCamera);
-    float ndl = max(dot(n, uSunDir), 0.0);
-    float sun = ndl;
+    float sun = 1.0;
 #ifdef SHADOWS
-    if (ndl > 0.0) sun *= SunVisibility(dist);
+    // One comparison tap with bilinear filtering: a 2x2-texel soft edge. More taps
+    // cost more than the rest of the shader together on a software rasterizer. The
+    // fade uses the shadow map's depth range instead of the camera distance, which
+    // would need a square root per pixel.
+    vec3 p = vShadowPos;
+    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
+    float edge = max(abs(p.x - 0.5), abs(p.y - 0.5));
+    float fade = clamp((0.5 - edge) * 12.0, 0.0, 1.0);
+    sun = 1.0 - uShadowParams.x * fade * inside * (1.0 - texture(uShadowMap, p));
 #endif
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = albedo * (ambient + uSunColor * sun) + uEmission;
-    if (uGloss > 0.0) {
-        vec3 h = normalize(toCamera / max(dist, 0.001) + uSunDir);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss));
-        lit += uSunColor * (spec * uGloss * 0.6 * step(0.0, ndl) * min(sun * 4.0, 1.0));
-    }
-    fragColor = vec4(ToGamma(ApplyFog(lit, dist)), base.a);
+    vec3 albedo = ToLinear(base.rgb);
+    vec3 lit = albedo * (vAmbient + vSun * sun) + uEmission;
+#ifdef GLOSSY
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 h = normalize(v + uSunDir);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss));
+    lit += uSunColor * (spec * uGloss * 0.6 * sun * step(0.0, dot(n, uSunDir)));
+#endif
+    fragColor = vec4(ToGamma(mix(uFogColor, lit, vFog)), base.a);
 }
 )";
 
 constexpr const char* kUnlitFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform vec3 uCameraPos;
 uniform float uCutoff;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+#ifdef TEXTURED
+    vec4 base = vColor * texture(uMainTex, vUv);
+#else
+    vec4 base = vColor;
+#endif
 #ifdef ALPHATEST
     if (base.a < uCutoff) discard;
 #endif
-    vec3 c = ApplyFog(ToLinear(base.rgb), length(uCameraPos - vWorldPos));
-    fragColor = vec4(ToGamma(c), base.a);
+    fragColor = vec4(ToGamma(mix(uFogColor, ToLinear(base.rgb), vFog)), base.a);
 }
 )";
 
 constexpr const char* kWaterFragment = R"(
+in float vFog;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -168,7 +183,7 @@ void main() {
     vec3 v = toCamera / max(dist, 0.001);
     float facing = max(dot(n, v), 0.0);
     float fresnel = pow(1.0 - facing, 4.0);
-    vec3 shallow = ToLinear(uColor.rgb * vColor.rgb * texture(uMainTex, vUv).rgb);
+    vec3 shallow = ToLinear(vColor.rgb * texture(uMainTex, vUv).rgb);
     vec3 deep = ToLinear(uDeepColor.rgb);
     vec3 body = mix(shallow, deep, 1.0 - facing * facing);
     float ndl = max(dot(n, uSunDir), 0.0);
@@ -177,58 +192,56 @@ void main() {
     vec3 h = normalize(v + uSunDir);
     c += uSunColor * pow(max(dot(n, h), 0.0), 140.0) * (1.5 * uGloss);
     float alpha = clamp(mix(uColor.a, uDeepColor.a, 1.0 - facing) + fresnel * 0.3, 0.0, 1.0);
-    fragColor = vec4(ToGamma(ApplyFog(c, dist)), alpha);
+    fragColor = vec4(ToGamma(mix(uFogColor, c, vFog)), alpha);
 }
 )";
 
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewRot;   // inverse of projection x view rotation: clip to world direction
+out vec3 vDir;
 void main() {
-    // One triangle covering the screen, on the far plane.
+    // One triangle covering the screen, on the far plane. The view ray is affine in
+    // screen position, so interpolating it is exact and saves the per-pixel matrix.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewRot * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewRot;   // inverse of projection x view-rotation: ndc to world direction
-uniform vec3 uSkyTint;      // zenith, linear
+in vec3 vDir;
+uniform vec3 uSkyTint;      // zenith, linear, exposure applied
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
-uniform vec4 uCloudColor;   // linear rgb, a = opacity
-uniform vec4 uSkyParams;    // x exposure, y rotation (radians), z sun size, w cloud cover 0..1
+uniform vec4 uCloudColor;   // linear rgb (exposure applied), a = opacity
+uniform vec4 uSkyParams;    // x, y cos and sin of the rotation, z cos of the sun's radius, w cloud cover
 uniform vec3 uSunDir;
-uniform vec3 uSunColor;
+uniform vec3 uSunColor;     // exposure applied
 uniform sampler2D uCloudTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewRot * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
+    vec3 dir = normalize(vDir);
     float y = dir.y;
-    vec3 c;
-    if (y >= 0.0) {
-        c = mix(uHorizonColor, uSkyTint, pow(y, 0.55));
-    } else {
-        c = mix(uHorizonColor, uGroundColor, pow(min(-y * 4.0, 1.0), 0.7));
-    }
+    float up = sqrt(max(y, 0.0));
+    float down = min(max(-y, 0.0) * 4.0, 1.0);
+    vec3 c = mix(mix(uHorizonColor, uSkyTint, up), uGroundColor, down);
     float sd = max(dot(dir, uSunDir), 0.0);
-    float size = uSkyParams.z;
-    c += uSunColor * (smoothstep(1.0 - size * 0.02, 1.0 - size * 0.015, sd) * 4.0 + pow(sd, 12.0) * 0.25 + pow(sd, 200.0) * 0.6);
-    if (y > 0.0) {
-        // Clouds on a flat layer overhead: perspective comes for free and the plane
-        // turns with _Rotation about the vertical.
-        float cs = cos(uSkyParams.y), sn = sin(uSkyParams.y);
-        vec2 flat2 = vec2(cs * dir.x - sn * dir.z, sn * dir.x + cs * dir.z);
-        vec2 uv = flat2 / (y + 0.08) * 0.22;
-        float n = texture(uCloudTex, uv).a;
-        float cover = uSkyParams.w;
-        float amount = smoothstep(1.0 - cover, 1.0 - cover + 0.35, n) * smoothstep(0.0, 0.18, y);
-        float shade = mix(0.78, 1.08, smoothstep(1.0 - cover, 1.0, texture(uCloudTex, uv + uSunDir.xz * 0.02).a));
-        c = mix(c, uCloudColor.rgb * shade, amount * uCloudColor.a);
-    }
-    c *= uSkyParams.x;
+    float s2 = sd * sd, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float s256 = s16 * s16;
+    s256 *= s256;
+    s256 *= s256;
+    float disc = clamp((sd - uSkyParams.z) * 1250.0 + 1.0, 0.0, 1.0);
+    c += uSunColor * (disc * 4.0 + s8 * s4 * 0.25 + s256 * 0.6);
+    // Clouds on a flat layer overhead: perspective comes for free and the layer
+    // turns with _Rotation about the vertical.
+    vec2 flat2 = vec2(uSkyParams.x * dir.x - uSkyParams.y * dir.z, uSkyParams.y * dir.x + uSkyParams.x * dir.z);
+    vec2 uv = flat2 * (0.22 / (max(y, 0.0) + 0.08));
+    float n = texture(uCloudTex, uv).a;
+    float cover = uSkyParams.w;
+    float amount = clamp((n - (1.0 - cover)) * 2.8, 0.0, 1.0) * clamp(y * 5.5, 0.0, 1.0);
+    float shade = 0.8 + 0.3 * n;
+    c = mix(c, uCloudColor.rgb * shade, amount * uCloudColor.a);
     fragColor = vec4(ToGamma(c), 1.0);
 }
 )";
@@ -340,6 +353,8 @@ std::string ShaderLibrary::Header(uint32_t flags) const {
                           : "#version 330 core\n";
     if (flags & kProgramShadows) h += "#define SHADOWS 1\n";
     if (flags & kProgramAlphaTest) h += "#define ALPHATEST 1\n";
+    if (flags & kProgramTextured) h += "#define TEXTURED 1\n";
+    if (flags & kProgramGlossy) h += "#define GLOSSY 1\n";
     return h;
 }
 
@@ -351,17 +366,17 @@ ShaderProgram* ShaderLibrary::Get(ProgramKind kind, uint32_t flags) {
     switch (kind) {
         case ProgramKind::Lit:
             name = "lit";
-            vs = h + kMeshVertex;
+            vs = h + kCommon + kMeshVertex;
             fs = h + kCommon + kLitFragment;
             break;
         case ProgramKind::Unlit:
             name = "unlit";
-            vs = h + kMeshVertex;
+            vs = h + kCommon + kMeshVertex;
             fs = h + kCommon + kUnlitFragment;
             break;
         case ProgramKind::Water:
             name = "water";
-            vs = h + kMeshVertex;
+            vs = h + kCommon + kMeshVertex;
             fs = h + kCommon + kWaterFragment;
             break;
         case ProgramKind::Sky:

@@ -15,6 +15,8 @@ enum class ProgramKind { Lit, Unlit, Water, Sky, ShadowDepth, Rain, Ui };
 enum ProgramFlag : uint32_t {
     kProgramShadows = 1u << 0,    // samples the sun's shadow map
     kProgramAlphaTest = 1u << 1,  // discards below _Cutoff (costs early depth rejection)
+    kProgramTextured = 1u << 2,   // samples _MainTex (untextured materials skip the fetch)
+    kProgramGlossy = 1u << 3,     // per-pixel sun highlight (_Glossiness > 0)
 };
 
 // Builds the renderer's programs on first use, one per kind and flag set. The GLSL is

@@ -31,7 +31,14 @@ void VehicleAutopilot::FixedUpdate() {
         const Vec3 d = route[i] - position;
         return std::sqrt(d.x * d.x + d.z * d.z);
     };
-    while (!finished_ && nextPoint < n && flatDistance(nextPoint) < arriveDistance) {
+    auto passed = [&](int i) {
+        if (flatDistance(i) < arriveDistance) return true;
+        if (!passPointsBehind || i + 1 >= n) return false;
+        // A point that has slipped behind a long vehicle within reach is as good as passed.
+        const Vec3 local = glm::inverse(transform().rotation()) * (route[i] - position);
+        return local.z < 0 && flatDistance(i) < 4 * arriveDistance;
+    };
+    while (!finished_ && nextPoint < n && passed(nextPoint)) {
         ++nextPoint;
         if (nextPoint >= n) finished_ = true;
     }

@@ -18,6 +18,7 @@ public:
     float arriveDistance = 2.5f;  // metres: a point this close (flat) is passed
     float stoppingDecel = 3.0f;   // m/s², for slowing into the last point
     bool stopAtEnd = true;
+    bool passPointsBehind = false;  // long vehicles: a point behind within reach counts as passed
     int nextPoint = 0;
 
     bool finished() const { return finished_; }

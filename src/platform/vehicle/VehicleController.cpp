@@ -283,7 +283,7 @@ void VehicleController::ApplyDrive(const VehicleInput& in, float dt) {
     const float target = (canControl ? in.steer : 0.0f) * MaxSteerAt(forward);
     steerDegrees_ = MoveTowards(steerDegrees_, target, tuning.steerDegreesPerSecond * dt);
     for (int i = 0; i < n; ++i)
-        v.setSteeringValue(tuning.wheels[i].steers ? steerDegrees_ * kDegToRad : 0.0f, i);
+        v.setSteeringValue(tuning.wheels[i].steers ? steerDegrees_ * tuning.wheels[i].steerScale * kDegToRad : 0.0f, i);
 
     // Air drag against the motion.
     btRigidBody& chassis = *sim_->chassis;
@@ -376,7 +376,7 @@ void VehicleController::LateUpdate() {
                                                             : w.getSuspensionRestLength() + 0.5f * tuning.suspensionTravel;
         const Vec3 hardpoint = tuning.wheels[i].position + Vec3(0, tuning.suspensionRestLength, 0);
         const Vec3 local = hardpoint - Vec3(0, std::min(length, w.getSuspensionRestLength() + tuning.suspensionTravel), 0);
-        const Quat turn = AngleAxisDegrees(tuning.wheels[i].steers ? steerDegrees_ : 0.0f, kUp) *
+        const Quat turn = AngleAxisDegrees(tuning.wheels[i].steers ? steerDegrees_ * tuning.wheels[i].steerScale : 0.0f, kUp) *
                           glm::angleAxis(static_cast<float>(w.m_rotation), kRight);
         Transform& t = visual->transform();
         if (t.parent() == &transform()) {

@@ -13,6 +13,9 @@ struct WheelSetup {
     bool steers = false;
     bool drives = false;
     bool brakes = true;
+    // Share of the steering angle this wheel takes; negative turns it the other way, as
+    // the rear axles of a long rigid truck do so that it fits round town corners.
+    float steerScale = 1.0f;
 };
 
 // The handling of one kind of vehicle. Forces are newtons, speeds km/h, angles degrees.

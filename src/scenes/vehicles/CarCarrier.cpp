@@ -132,7 +132,8 @@ SceneObject& DisplaySlot(World& world, SceneObject& parent, const std::string& n
 
 }  // namespace
 
-CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleData& looks, SceneObject* parent) {
+CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleData& looks, SceneObject* parent,
+                             bool drivable) {
     CarCarrier truck;
     SceneObject& root = world.CreateObject(name, parent);
     truck.root = &root;
@@ -154,7 +155,11 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
     SceneObject& ramp = Part(world, root, "Ramp", RampMesh());
     ramp.transform().localPosition = {0, kLowerDeckY / 2, -half - kRampLength / 2};
     // The wedge rises towards its own +z, which is the deck's edge here.
-    {
+    if (drivable) {
+        // Stowed: folded up against the rear of the decks.
+        ramp.transform().localPosition = {0, kLowerDeckY + 1.6f, -half - 0.4f};
+        ramp.transform().SetLocalEulerAngles({-80, 0, 0});
+    } else {
         // The sloped surface as a thin box tilted to the ramp's angle.
         const float angle = glm::degrees(std::atan2(kLowerDeckY, kRampLength));
         const float slopeLength = std::sqrt(kLowerDeckY * kLowerDeckY + kRampLength * kRampLength);
@@ -174,8 +179,13 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
         SceneObject& deck = Part(world, lifter, "Platform", std::move(platformMesh));
         deck.transform().localPosition = {0, -0.08f, 0};
         lifter.transform().localPosition = {0, kLowerDeckY, 0};
-        lifter.AddComponent<Rigidbody>(800.0f, true);
-        lifter.AddComponent<BoxCollider>(Vec3{kWidth * 0.92f, 0.16f, 5.2f}, Vec3{0, -0.08f, 0});
+        if (drivable) {
+            // Locked: the platform is part of the lower deck.
+            AddCollider(world, lifter, "LockedPlatform", {kWidth, 0.3f, 5.2f}, {0, -0.15f, 0});
+        } else {
+            lifter.AddComponent<Rigidbody>(800.0f, true);
+            lifter.AddComponent<BoxCollider>(Vec3{kWidth * 0.92f, 0.16f, 5.2f}, Vec3{0, -0.08f, 0});
+        }
         // Scissor arms under the platform, drawn as two crossed bars per side.
         Mesh arms;
         for (float side : {-1.0f, 1.0f}) {

@@ -35,7 +35,8 @@ class TovoVehicleData;
 //     "RotateCam"     inactive camera that circles the truck while a completion waits
 struct CarCarrier {
     static constexpr float kLowerDeckY = 1.6f;
-    static constexpr float kUpperDeckY = 3.8f;
+    // High enough that the tallest car, dropped in at its start on the lower deck, clears it.
+    static constexpr float kUpperDeckY = 4.5f;
     static constexpr float kLength = 18.0f;
     static constexpr float kWidth = 2.7f;
     static constexpr float kLifterSeconds = 5.0f;
@@ -51,8 +52,10 @@ struct CarCarrier {
 
     // Builds the truck. Display cars take the catalogue's display families. Lifter
     // checks (the components that react to lifter points) are the caller's to add.
+    // A drivable truck travels with its ramp stowed and its lifter locked: neither has
+    // a collider of its own then, so nothing drags on the road or jams the chassis.
     static CarCarrier Build(platform::World& world, const std::string& name, TovoVehicleData& looks,
-                            platform::SceneObject* parent = nullptr);
+                            platform::SceneObject* parent = nullptr, bool drivable = false);
 };
 
 }  // namespace brevlo

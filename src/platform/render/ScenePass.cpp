@@ -1,0 +1,735 @@
+#include "platform/render/ScenePass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/GpuContext.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleRain.h"
+#include "platform/render/ProceduralTextures.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/ShaderLibrary.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMainTexUnit = 0;
+constexpr int kShadowUnit = 1;
+constexpr int kCloudUnit = 2;
+
+Vec3 Linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+Vec4 ToVec(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+struct MeshItem {
+    MeshRenderer* renderer;
+    Mesh* mesh;
+    Mat4 model;
+    glm::mat3 normalMatrix;
+    Vec3 center;
+    float radius;
+    uint32_t layerBit;
+};
+
+struct SpriteItem {
+    SpriteRenderer* sprite;
+    Mat4 world;
+    uint32_t layerBit;
+};
+
+struct CameraItem {
+    Camera* camera;
+    Mat4 world;
+};
+
+// Planes of a view-projection (GL clip space), normals pointing inwards.
+struct Frustum {
+    Vec4 planes[6];
+
+    static Frustum From(const Mat4& m) {
+        Frustum f;
+        const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+        const Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+        const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+        const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        f.planes[0] = r3 + r0;
+        f.planes[1] = r3 - r0;
+        f.planes[2] = r3 + r1;
+        f.planes[3] = r3 - r1;
+        f.planes[4] = r3 + r2;
+        f.planes[5] = r3 - r2;
+        for (Vec4& p : f.planes) p /= glm::length(Vec3(p));
+        return f;
+    }
+
+    bool Sees(const Vec3& c, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+struct Draw {
+    const MeshItem* item = nullptr;
+    const SpriteItem* sprite = nullptr;
+    Material* material = nullptr;
+    ShaderProgram* program = nullptr;
+    int submesh = 0;
+    float distance = 0;
+};
+
+float MaxScale(const glm::mat3& m) {
+    return std::sqrt(std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
+}
+
+}  // namespace
+
+struct ScenePass::Impl {
+    explicit Impl(ShaderLibrary& s) : shaders(s) {}
+    ~Impl() { ReleaseGpu(); }
+
+    ShaderLibrary& shaders;
+
+    // Gathered each frame.
+    std::vector<CameraItem> cameras;
+    std::vector<MeshItem> meshes;
+    std::vector<SpriteItem> sprites;
+    std::vector<ParticleRain*> rains;
+    Light* sun = nullptr;
+    Vec3 toSun{0, 1, 0};
+    Vec3 sunColor{0, 0, 0};
+    float time = 0;
+
+    // Shadow state of this frame.
+    bool shadowsOn = false;
+    Mat4 shadowMatrix{1.0f};
+    float shadowNormalOffset = 0;
+
+    // GPU objects owned here.
+    uint64_t generation = 0;
+    uint32_t shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    uint32_t rainVao = 0, rainVbo = 0;
+    int rainCapacity = 0;
+    uint32_t emptyVao = 0;
+
+    std::shared_ptr<Texture> white;
+    std::shared_ptr<Texture> clouds;
+    std::shared_ptr<Mesh> quad;
+    Material defaultMaterial{ShaderKind::Lit, "Default"};
+
+    // Per pass.
+    uint64_t passStamp = 0;
+    Mat4 viewProj{1.0f};
+    Vec3 cameraPos{0};
+    ShaderProgram* current = nullptr;
+    Material* currentMaterial = nullptr;
+    Mesh* currentMesh = nullptr;
+    std::vector<Draw> opaque;
+    std::vector<Draw> transparent;
+
+    void ReleaseGpu() {
+        if (GpuContext::IsLive(generation)) {
+            if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+            if (shadowTex) glDeleteTextures(1, &shadowTex);
+            if (rainVao) glDeleteVertexArrays(1, &rainVao);
+            if (rainVbo) glDeleteBuffers(1, &rainVbo);
+            if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        }
+        shadowFbo = shadowTex = rainVao = rainVbo = emptyVao = 0;
+        rainCapacity = 0;
+    }
+
+    void EnsureGpu() {
+        if (generation != GpuContext::Current()) {
+            shadowFbo = shadowTex = rainVao = rainVbo = emptyVao = 0;
+            rainCapacity = 0;
+            generation = GpuContext::Current();
+        }
+        if (!emptyVao) glGenVertexArrays(1, &emptyVao);
+        if (!white) {
+            white = std::make_shared<Texture>(1, 1, Color::White());
+            white->filter = TextureFilter::Point;
+        }
+        if (!clouds) clouds = ProceduralTextures::CloudNoise(256);
+        if (!quad) {
+            quad = std::make_shared<Mesh>();
+            quad->positions = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+            quad->normals.assign(4, Vec3{0, 0, -1});
+            quad->uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            quad->indices = {0, 1, 2, 0, 2, 3};
+            quad->MarkModified();
+        }
+    }
+
+    // --- gathering ----------------------------------------------------------------------
+
+    void Gather(World& world) {
+        cameras.clear();
+        meshes.clear();
+        sprites.clear();
+        rains.clear();
+        sun = nullptr;
+        struct Node {
+            SceneObject* object;
+            Mat4 parent;
+        };
+        std::vector<Node> stack;
+        const std::vector<SceneObject*> roots = world.Roots();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, Mat4(1.0f)});
+        while (!stack.empty()) {
+            const Node node = stack.back();
+            stack.pop_back();
+            SceneObject& o = *node.object;
+            if (!o.activeInHierarchy()) continue;
+            const Mat4 model = node.parent * o.transform().LocalMatrix();
+            const uint32_t layerBit = 1u << (static_cast<uint32_t>(o.layer) & 31u);
+            for (const auto& owned : o.Components()) {
+                Component* c = owned.get();
+                if (!c->enabled() || c->isDestroyed()) continue;
+                if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+                    Mesh* mesh = r->mesh.get();
+                    if (!mesh || mesh->indices.empty()) continue;
+                    const glm::mat3 linear(model);
+                    const Bounds& b = mesh->bounds();
+                    meshes.push_back({r, mesh, model, glm::inverseTranspose(linear), Vec3(model * Vec4(b.center, 1.0f)),
+                                      b.Radius() * MaxScale(linear), layerBit});
+                } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+                    cameras.push_back({cam, model});
+                } else if (auto* light = dynamic_cast<Light*>(c)) {
+                    if (!sun && light->type == LightType::Directional) {
+                        sun = light;
+                        const Vec3 forward = glm::normalize(Vec3(model[2]));
+                        toSun = -forward;
+                        sunColor = Linear(light->color) * light->intensity;
+                    }
+                } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+                    sprites.push_back({s, model, layerBit});
+                } else if (auto* rain = dynamic_cast<ParticleRain*>(c)) {
+                    rains.push_back(rain);
+                }
+            }
+            const auto& children = o.transform().ChildIds();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if (SceneObject* child = world.Resolve(*it)) stack.push_back({child, model});
+        }
+        if (!sun) sunColor = Vec3{0};
+        // Render-texture cameras first (their pictures appear in this frame's UI), then
+        // by depth; equal depths keep hierarchy order.
+        std::stable_sort(cameras.begin(), cameras.end(), [](const CameraItem& a, const CameraItem& b) {
+            const bool at = a.camera->targetTexture != nullptr, bt = b.camera->targetTexture != nullptr;
+            if (at != bt) return at;
+            return a.camera->depth < b.camera->depth;
+        });
+    }
+
+    const CameraItem* ViewCamera() const {
+        Camera* main = Camera::main();
+        for (const CameraItem& c : cameras)
+            if (c.camera == main && !c.camera->targetTexture) return &c;
+        for (const CameraItem& c : cameras)
+            if (!c.camera->targetTexture && !c.camera->orthographic) return &c;
+        return nullptr;
+    }
+
+    // --- programs and materials -----------------------------------------------------------
+
+    ShaderProgram* ProgramFor(const Material& m, bool receiveShadows) {
+        uint32_t flags = m.IsKeywordEnabled("_ALPHATEST_ON") ? kProgramAlphaTest : 0u;
+        if (m.mainTexture()) flags |= kProgramTextured;
+        switch (m.shader) {
+            case ShaderKind::Unlit: return shaders.Get(ProgramKind::Unlit, flags);
+            case ShaderKind::Water: return shaders.Get(ProgramKind::Water, 0);
+            case ShaderKind::Sky: return nullptr;
+            case ShaderKind::Lit:
+            case ShaderKind::Transparent:
+                if (shadowsOn && receiveShadows) flags |= kProgramShadows;
+                if (m.GetFloat("_Glossiness") > 0.0f) flags |= kProgramGlossy;
+                return shaders.Get(ProgramKind::Lit, flags);
+        }
+        return nullptr;
+    }
+
+    void Use(ShaderProgram* p) {
+        if (p == current) return;
+        p->Use();
+        current = p;
+        currentMaterial = nullptr;
+        if (p->passStamp == passStamp) return;
+        p->passStamp = passStamp;
+        p->Set(Uniform::ViewProj, viewProj);
+        p->Set(Uniform::CameraPos, cameraPos);
+        p->Set(Uniform::SunDir, toSun);
+        p->Set(Uniform::SunColor, sunColor);
+        const float k = RenderSettings::ambientIntensity;
+        p->Set(Uniform::AmbientSky, Linear(RenderSettings::ambientLight) * k);
+        p->Set(Uniform::AmbientGround, Linear(RenderSettings::ambientGroundColor) * k);
+        float mode = 0;
+        if (RenderSettings::fog) {
+            switch (RenderSettings::fogMode) {
+                case FogMode::Linear: mode = 1; break;
+                case FogMode::Exponential: mode = 2; break;
+                case FogMode::ExponentialSquared: mode = 3; break;
+            }
+        }
+        p->Set(Uniform::FogParams, Vec4{mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                                        RenderSettings::fogDensity});
+        p->Set(Uniform::FogColor, Linear(RenderSettings::fogColor));
+        p->Set(Uniform::Time, time);
+        p->Set(Uniform::MainTex, kMainTexUnit);
+        p->Set(Uniform::ShadowMap, kShadowUnit);
+        p->Set(Uniform::CloudTex, kCloudUnit);
+        p->Set(Uniform::ShadowMatrix, shadowMatrix);
+        p->Set(Uniform::ShadowNormalOffset, shadowNormalOffset);
+        if (sun) {
+            const float distance = RenderSettings::shadowDistance;
+            p->Set(Uniform::ShadowParams, Vec4{std::clamp(sun->shadowStrength, 0.0f, 1.0f), 1.0f / shadowSize,
+                                               distance * 0.8f, distance});
+        }
+    }
+
+    // Selects the unit before the texture may upload (uploading binds on the active
+    // unit, which must not be the shadow map's).
+    void BindTexture(int unit, Texture* texture) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        uint32_t id = texture ? texture->NativeId() : 0;
+        if (!id) id = white->NativeId();
+        glBindTexture(GL_TEXTURE_2D, id);
+    }
+
+    void BindMaterial(Material& m) {
+        if (&m == currentMaterial) return;
+        currentMaterial = &m;
+        ShaderProgram& p = *current;
+        p.Set(Uniform::Color, ToVec(m.HasColor("_Color") ? m.GetColor("_Color") : Color::White()));
+        BindTexture(kMainTexUnit, m.mainTexture().get());
+        const Vec2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
+        p.Set(Uniform::MainTexST, Vec4{scale.x, scale.y, offset.x, offset.y});
+        p.Set(Uniform::Gloss, m.GetFloat("_Glossiness"));
+        p.Set(Uniform::Cutoff, m.GetFloat("_Cutoff", 0.5f));
+        p.Set(Uniform::Emission, m.IsKeywordEnabled("_EMISSION") ? Linear(m.GetColor("_EmissionColor")) : Vec3{0});
+        if (m.shader == ShaderKind::Water) {
+            p.Set(Uniform::DeepColor, ToVec(m.GetColor("_DeepColor")));
+            p.Set(Uniform::WaveParams, Vec2{m.GetFloat("_WaveScale", 0.35f), m.GetFloat("_WaveSpeed", 1.0f)});
+        }
+    }
+
+    void DrawMesh(Mesh& mesh, const Draw& d, RenderStats& stats) {
+        if (&mesh != currentMesh) {
+            if (!mesh.Bind()) return;
+            currentMesh = &mesh;
+        }
+        const SubMesh sm = mesh.GetSubMesh(d.submesh);
+        if (sm.indexCount == 0) return;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(sm.indexCount / 3);
+    }
+
+    // --- shadows ---------------------------------------------------------------------------
+
+    void RenderShadows(RenderStats& stats) {
+        shadowsOn = false;
+        shadowMatrix = Mat4(1.0f);
+        const CameraItem* view = ViewCamera();
+        if (!sun || sun->shadows == LightShadows::None || !view || RenderSettings::shadowDistance <= 0) return;
+        ShaderProgram* depthProgram = shaders.Get(ProgramKind::ShadowDepth, 0);
+        if (!depthProgram) return;
+        const int wanted = std::clamp(RenderSettings::shadowMapSize, 256, 4096);
+        if (shadowFbo && shadowSize != wanted) {
+            glDeleteFramebuffers(1, &shadowFbo);
+            glDeleteTextures(1, &shadowTex);
+            shadowFbo = shadowTex = 0;
+        }
+        if (!shadowFbo) {
+            shadowSize = wanted;
+            glGenTextures(1, &shadowTex);
+            glBindTexture(GL_TEXTURE_2D, shadowTex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glGenFramebuffers(1, &shadowFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+            const GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+        }
+
+        // One cascade: a square around the part of the view nearest the camera, snapped
+        // to whole texels so shadow edges do not crawl as the camera moves.
+        const Vec3 camPos = Vec3(view->world[3]);
+        Vec3 camForward = Vec3(view->world[2]);
+        camForward.y *= 0.5f;  // looking down a slope should not pull the square away
+        camForward = glm::length(camForward) > 1e-4f ? glm::normalize(camForward) : kForward;
+        const float radius = RenderSettings::shadowDistance * 0.55f;
+        const Vec3 centre = camPos + camForward * (radius * 0.75f);
+        const Vec3 lightDir = -toSun;
+        const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : kUp;
+        const Mat4 lightView = glm::lookAt(Vec3{0}, lightDir, up);
+        Vec3 lc = Vec3(lightView * Vec4(centre, 1.0f));
+        const float texel = 2.0f * radius / shadowSize;
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        const float depthCentre = -lc.z;
+        constexpr float kCasterReach = 120.0f;  // metres towards the sun that may still cast in
+        const Mat4 lightProj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                                          depthCentre - radius - kCasterReach, depthCentre + radius);
+        const Mat4 lightViewProj = lightProj * lightView;
+        const Mat4 bias = glm::translate(Mat4(1.0f), Vec3{0.5f}) * glm::scale(Mat4(1.0f), Vec3{0.5f});
+        shadowMatrix = bias * lightViewProj;
+        shadowNormalOffset = texel * std::max(sun->shadowBias, 0.0f);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Both faces: open shapes (walls, ramps, planes) still cast.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.1f, 2.0f);
+        depthProgram->Use();
+        depthProgram->Set(Uniform::ViewProj, lightViewProj);
+        depthProgram->Set(Uniform::MainTexST, Vec4{1, 1, 0, 0});
+        current = nullptr;
+        currentMesh = nullptr;
+        const Frustum frustum = Frustum::From(lightViewProj);
+        ShaderProgram* alphaProgram = nullptr;
+        for (const MeshItem& item : meshes) {
+            if (!item.renderer->castShadows || !frustum.Sees(item.center, item.radius)) continue;
+            const Material* m0 = item.renderer->MaterialForSubMesh(0);
+            const bool alphaTested = m0 && m0->IsKeywordEnabled("_ALPHATEST_ON");
+            if (m0 && (m0->isTransparent() || m0->shader == ShaderKind::Sky)) continue;
+            ShaderProgram* p = depthProgram;
+            if (alphaTested) {
+                if (!alphaProgram) alphaProgram = shaders.Get(ProgramKind::ShadowDepth, kProgramAlphaTest);
+                if (!alphaProgram) continue;
+                p = alphaProgram;
+            }
+            if (p != current) {
+                p->Use();
+                p->Set(Uniform::ViewProj, lightViewProj);
+                p->Set(Uniform::MainTex, kMainTexUnit);
+                current = p;
+            }
+            if (alphaTested) {
+                BindTexture(kMainTexUnit, m0->mainTexture().get());
+                p->Set(Uniform::Color, ToVec(m0->GetColor("_Color")));
+                p->Set(Uniform::Cutoff, m0->GetFloat("_Cutoff", 0.5f));
+                const Vec2 s = m0->GetTextureScale("_MainTex"), o = m0->GetTextureOffset("_MainTex");
+                p->Set(Uniform::MainTexST, Vec4{s.x, s.y, o.x, o.y});
+            }
+            p->Set(Uniform::Model, item.model);
+            if (item.mesh != currentMesh) {
+                if (!item.mesh->Bind()) continue;
+                currentMesh = item.mesh;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            ++stats.shadowCasters;
+            stats.triangles += static_cast<int>(item.mesh->indices.size() / 3);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        current = nullptr;
+        shadowsOn = true;
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
+    }
+
+    // --- cameras -----------------------------------------------------------------------------
+
+    void RenderCamera(const CameraItem& ci, int screenW, int screenH, bool withRain, RenderStats& stats) {
+        Camera& cam = *ci.camera;
+        int fullW = screenW, fullH = screenH;
+        uint32_t fbo = 0;
+        if (cam.targetTexture) {
+            fbo = cam.targetTexture->NativeFramebuffer();
+            if (!fbo) return;
+            fullW = cam.targetTexture->width();
+            fullH = cam.targetTexture->height();
+        }
+        const int x0 = std::clamp(static_cast<int>(std::lround(cam.rect.x * fullW)), 0, fullW);
+        const int y0 = std::clamp(static_cast<int>(std::lround(cam.rect.y * fullH)), 0, fullH);
+        const int x1 = std::clamp(static_cast<int>(std::lround((cam.rect.x + cam.rect.width) * fullW)), 0, fullW);
+        const int y1 = std::clamp(static_cast<int>(std::lround((cam.rect.y + cam.rect.height) * fullH)), 0, fullH);
+        const int w = x1 - x0, h = y1 - y0;
+        if (w <= 0 || h <= 0) return;
+        ++stats.cameras;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(x0, y0, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, w, h);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+        std::shared_ptr<Material> sky = cam.skybox ? cam.skybox : RenderSettings::skybox;
+        if (sky && sky->shader != ShaderKind::Sky) sky.reset();
+        switch (cam.clearFlags) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor: {
+                const Color bg = cam.backgroundColor;
+                glClearColor(bg.r, bg.g, bg.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClearFlags::Nothing: break;
+        }
+
+        const Mat4 view = cam.ViewMatrix();
+        const Mat4 proj = cam.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
+        viewProj = proj * view;
+        cameraPos = Vec3(ci.world[3]);
+        ++passStamp;
+        current = nullptr;
+        currentMesh = nullptr;
+        const Frustum frustum = Frustum::From(viewProj);
+
+        opaque.clear();
+        transparent.clear();
+        for (const MeshItem& item : meshes) {
+            if (!(item.layerBit & cam.cullingMask)) continue;
+            if (!frustum.Sees(item.center, item.radius)) {
+                ++stats.culled;
+                continue;
+            }
+            const int subs = item.mesh->subMeshCount();
+            for (int s = 0; s < subs; ++s) {
+                Material* m = item.renderer->MaterialForSubMesh(s);
+                if (!m) m = &defaultMaterial;
+                ShaderProgram* p = ProgramFor(*m, item.renderer->receiveShadows);
+                if (!p) continue;
+                const Draw d{&item, nullptr, m, p, s, glm::length(item.center - cameraPos)};
+                (m->isTransparent() ? transparent : opaque).push_back(d);
+            }
+        }
+        // Near and small first, huge (ground, roads) last, so early depth rejection
+        // skips the hidden parts of the big surfaces: on a software rasterizer shading
+        // pixels costs far more than switching programs or materials. Draws at about
+        // the same depth still group by program and material.
+        for (Draw& d : opaque) d.distance = std::floor((d.distance + d.item->radius) * 0.25f);
+        std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            if (a.program != b.program) return a.program < b.program;
+            if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+            return a.item->mesh < b.item->mesh;
+        });
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // the world is left-handed; see Mesh
+        glDisable(GL_BLEND);
+        for (const Draw& d : opaque) {
+            Use(d.program);
+            BindMaterial(*d.material);
+            d.program->Set(Uniform::Model, d.item->model);
+            d.program->Set(Uniform::NormalMatrix, d.item->normalMatrix);
+            DrawMesh(*d.item->mesh, d, stats);
+        }
+
+        if (cam.clearFlags == CameraClearFlags::Skybox && sky) DrawSky(*sky, view, proj, stats);
+
+        ShaderProgram* spriteProgram = shaders.Get(ProgramKind::Unlit, kProgramTextured);
+        if (spriteProgram) {
+            for (const SpriteItem& s : sprites) {
+                if (!(s.layerBit & cam.cullingMask)) continue;
+                const Vec3 pos = Vec3(s.world[3]);
+                const float radius = glm::length(s.sprite->size) * MaxScale(glm::mat3(s.world));
+                if (!frustum.Sees(pos, radius)) {
+                    ++stats.culled;
+                    continue;
+                }
+                Draw d;
+                d.sprite = &s;
+                d.program = spriteProgram;
+                d.distance = glm::length(pos - cameraPos) - s.sprite->sortingOrder * 1e-3f;
+                transparent.push_back(d);
+            }
+        }
+        if (!transparent.empty()) {
+            std::stable_sort(transparent.begin(), transparent.end(),
+                             [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const Draw& d : transparent) {
+                if (d.sprite) {
+                    DrawSprite(*d.sprite, cam, ci.world, *d.program, stats);
+                    continue;
+                }
+                glEnable(GL_CULL_FACE);
+                Use(d.program);
+                BindMaterial(*d.material);
+                d.program->Set(Uniform::Model, d.item->model);
+                d.program->Set(Uniform::NormalMatrix, d.item->normalMatrix);
+                DrawMesh(*d.item->mesh, d, stats);
+            }
+        }
+        if (withRain) DrawRain(stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj, RenderStats& stats) {
+        ShaderProgram* p = shaders.Get(ProgramKind::Sky, 0);
+        if (!p) return;
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        p->Use();
+        current = p;
+        currentMaterial = nullptr;
+        const Mat4 rotationOnly = Mat4(glm::mat3(view));
+        p->Set(Uniform::InvViewRot, glm::inverse(proj * rotationOnly));
+        // Exposure multiplies the displayed colour (1.4 is a lightning flash); the
+        // shader works on squared values, so the colours take its square.
+        const float exposure = sky.GetFloat("_Exposure", 1.0f) * sky.GetFloat("_Exposure", 1.0f);
+        p->Set(Uniform::SkyTint, Linear(sky.GetColor("_SkyTint")) * exposure);
+        p->Set(Uniform::HorizonColor, Linear(sky.GetColor("_HorizonColor")) * exposure);
+        p->Set(Uniform::GroundColor, Linear(sky.GetColor("_GroundColor")) * exposure);
+        const Color cloud = sky.GetColor("_CloudColor");
+        p->Set(Uniform::CloudColor, Vec4{Linear(cloud) * exposure, cloud.a});
+        const float turn = glm::radians(sky.GetFloat("_Rotation"));
+        p->Set(Uniform::SkyParams, Vec4{std::cos(turn), std::sin(turn), std::cos(sky.GetFloat("_SunSize", 0.04f) * 0.6f),
+                                        sky.GetFloat("_CloudCover", 0.5f)});
+        p->Set(Uniform::SunDir, toSun);
+        p->Set(Uniform::SunColor, sunColor * exposure);
+        p->Set(Uniform::CloudTex, kCloudUnit);
+        std::shared_ptr<Texture> cloudTex = sky.GetTexture("_CloudTex");
+        BindTexture(kCloudUnit, cloudTex ? cloudTex.get() : clouds.get());
+        glBindVertexArray(emptyVao);
+        currentMesh = nullptr;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+    }
+
+    void DrawSprite(const SpriteItem& s, const Camera& cam, const Mat4& camWorld, ShaderProgram& p, RenderStats& stats) {
+        const SpriteRenderer& sr = *s.sprite;
+        Mat4 placement = s.world;
+        if (sr.billboard) {
+            const glm::mat3 linear(s.world);
+            const Vec3 scale{glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])};
+            glm::mat3 facing(camWorld);
+            facing[0] = glm::normalize(facing[0]) * scale.x;
+            facing[1] = glm::normalize(facing[1]) * scale.y;
+            facing[2] = glm::normalize(facing[2]) * scale.z;
+            placement = Mat4(facing);
+            placement[3] = s.world[3];
+        }
+        const Mat4 model = placement * glm::scale(Mat4(1.0f), Vec3{sr.size, 1.0f}) *
+                           glm::translate(Mat4(1.0f), Vec3{-sr.pivot, 0.0f});
+        Use(&p);
+        currentMaterial = nullptr;
+        p.Set(Uniform::Color, ToVec(sr.color));
+        p.Set(Uniform::Cutoff, 0.0f);
+        BindTexture(kMainTexUnit, sr.texture.get());
+        p.Set(Uniform::MainTexST, Vec4{sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f, sr.flipX ? 1.0f : 0.0f,
+                                       sr.flipY ? 1.0f : 0.0f});
+        p.Set(Uniform::Model, model);
+        p.Set(Uniform::NormalMatrix, glm::mat3(1.0f));
+        glDisable(GL_CULL_FACE);
+        Draw d;
+        DrawMesh(*quad, d, stats);
+        glEnable(GL_CULL_FACE);
+        (void)cam;
+    }
+
+    void DrawRain(RenderStats& stats) {
+        if (rains.empty()) return;
+        ShaderProgram* p = shaders.Get(ProgramKind::Rain, 0);
+        if (!p) return;
+        int needed = 0;
+        for (const ParticleRain* r : rains) needed = std::max(needed, r->maxDrops);
+        if (needed <= 0) return;
+        if (needed > rainCapacity) {
+            // Seeds are fixed; the vertex shader moves and wraps every drop.
+            std::mt19937 rng(1234);
+            std::uniform_real_distribution<float> u(0.0f, 1.0f);
+            std::vector<float> seeds;
+            seeds.reserve(static_cast<size_t>(needed) * 8);
+            for (int i = 0; i < needed; ++i) {
+                const float x = u(rng), y = u(rng), z = u(rng);
+                seeds.insert(seeds.end(), {x, y, z, 0.0f, x, y, z, 1.0f});
+            }
+            if (!rainVao) {
+                glGenVertexArrays(1, &rainVao);
+                glGenBuffers(1, &rainVbo);
+            }
+            glBindVertexArray(rainVao);
+            glBindBuffer(GL_ARRAY_BUFFER, rainVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(seeds.size() * sizeof(float)), seeds.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+            rainCapacity = needed;
+        }
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        p->Use();
+        current = p;
+        p->Set(Uniform::ViewProj, viewProj);
+        p->Set(Uniform::Time, time);
+        glBindVertexArray(rainVao);
+        currentMesh = nullptr;
+        for (const ParticleRain* r : rains) {
+            const int count = static_cast<int>(std::clamp(r->intensity, 0.0f, 1.0f) * std::min(r->maxDrops, rainCapacity));
+            if (count <= 0) continue;
+            p->Set(Uniform::RainCenter, cameraPos);
+            p->Set(Uniform::RainBox, Vec3{r->radius * 2.0f, r->height, r->radius * 2.0f});
+            p->Set(Uniform::RainVelocity, Vec3{r->wind.x, -std::max(r->fallSpeed, 0.1f), r->wind.z});
+            p->Set(Uniform::RainStreak, r->streakLength);
+            p->Set(Uniform::Color, ToVec(r->color));
+            glDrawArrays(GL_LINES, 0, count * 2);
+            ++stats.drawCalls;
+        }
+    }
+
+    void Render(World& world, int screenW, int screenH, RenderStats& stats) {
+        EnsureGpu();
+        time = static_cast<float>(world.time().gameTime);
+        Gather(world);
+        RenderShadows(stats);
+        const CameraItem* view = ViewCamera();
+        for (const CameraItem& c : cameras) RenderCamera(c, screenW, screenH, &c == view, stats);
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenW, screenH);
+        current = nullptr;
+        currentMesh = nullptr;
+    }
+};
+
+ScenePass::ScenePass(ShaderLibrary& shaders) : impl_(std::make_unique<Impl>(shaders)) {}
+ScenePass::~ScenePass() = default;
+
+void ScenePass::Render(World& world, int screenWidth, int screenHeight, RenderStats& stats) {
+    impl_->Render(world, screenWidth, screenHeight, stats);
+}
+
+}  // namespace platform

@@ -1,0 +1,394 @@
+#include "platform/render/UiPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/Font.h"
+#include "platform/render/GpuContext.h"
+#include "platform/render/ShaderLibrary.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+namespace {
+
+constexpr float kModeTexture = 0, kModeGlyph = 1, kModeRoundRect = 2;
+
+struct UiVertex {
+    float x, y;
+    float u, v;
+    uint8_t color[4];
+    float params[4];
+};
+static_assert(sizeof(UiVertex) == 36);
+
+struct Batch {
+    uint32_t texture;  // 0: no texture needed (flat shapes join any batch)
+    int first;
+    int count;
+};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+struct UiPass::Impl {
+    explicit Impl(ShaderLibrary& s) : shaders(s) {}
+    ~Impl() {
+        if (GpuContext::IsLive(generation)) {
+            if (vao) glDeleteVertexArrays(1, &vao);
+            if (vbo) glDeleteBuffers(1, &vbo);
+        }
+    }
+
+    ShaderLibrary& shaders;
+    uint64_t generation = 0;
+    uint32_t vao = 0, vbo = 0;
+    size_t vboBytes = 0;
+    std::vector<UiVertex> vertices;
+    std::vector<Batch> batches;
+    std::vector<GlyphQuad> glyphs;
+    std::shared_ptr<Texture> white;
+    int quads = 0;
+
+    // Opens a batch for `texture` unless the last one can take these vertices.
+    void Reserve(uint32_t texture) {
+        if (!batches.empty()) {
+            Batch& last = batches.back();
+            if (texture == 0 || last.texture == texture) return;
+            if (last.texture == 0) {
+                last.texture = texture;
+                return;
+            }
+        }
+        batches.push_back({texture, static_cast<int>(vertices.size()), 0});
+    }
+
+    void Emit(const UiVertex& v) {
+        vertices.push_back(v);
+        ++batches.back().count;
+    }
+
+    static UiVertex Vertex(Vec2 p, Vec2 uv, Color c, const float params[4]) {
+        UiVertex v{p.x, p.y, uv.x, uv.y, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {params[0], params[1], params[2], params[3]}};
+        return v;
+    }
+
+    // --- images ------------------------------------------------------------------------------
+
+    // The filled part of the rect as a triangle list in unit coordinates.
+    static void FillShape(const Image* image, std::vector<Vec2>& tris) {
+        tris.clear();
+        auto quad = [&](float x0, float y0, float x1, float y1) {
+            tris.insert(tris.end(), {{x0, y0}, {x0, y1}, {x1, y1}, {x0, y0}, {x1, y1}, {x1, y0}});
+        };
+        const float a = image ? image->fillAmount() : 1.0f;
+        const Image::FillMethod method = image ? image->fillMethod : Image::FillMethod::None;
+        if (method != Image::FillMethod::None && a <= 0) return;
+        switch (method) {
+            case Image::FillMethod::None: quad(0, 0, 1, 1); return;
+            case Image::FillMethod::Horizontal:
+                if (image->fillOrigin == Image::Right) {
+                    quad(1 - a, 0, 1, 1);
+                } else {
+                    quad(0, 0, a, 1);
+                }
+                return;
+            case Image::FillMethod::Vertical:
+                if (image->fillOrigin == Image::Top) {
+                    quad(0, 1 - a, 1, 1);
+                } else {
+                    quad(0, 0, 1, a);
+                }
+                return;
+            case Image::FillMethod::Radial360: break;
+        }
+        // A fan from the centre to the rect's outline, with a point at every corner the
+        // sweep passes, so the straight edges stay exact.
+        static constexpr float kOriginDeg[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+        const float start = kOriginDeg[std::clamp(image->fillOrigin, 0, 3)];
+        const float sweep = a * 360.0f;
+        const float dir = image->fillClockwise ? -1.0f : 1.0f;
+        auto wrap = [](float d) { return d - 360.0f * std::floor(d / 360.0f); };
+        std::vector<float> steps{0.0f};
+        for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
+            const float progress = wrap((corner - start) * dir);
+            if (progress > 0 && progress < sweep) steps.push_back(progress);
+        }
+        steps.push_back(sweep);
+        std::sort(steps.begin(), steps.end());
+        auto edgePoint = [&](float progress) {
+            const float ang = glm::radians(start + dir * progress);
+            const Vec2 d{std::cos(ang), std::sin(ang)};
+            const float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+            return Vec2{0.5f, 0.5f} + d * t;
+        };
+        for (size_t i = 0; i + 1 < steps.size(); ++i) {
+            if (steps[i + 1] - steps[i] <= 1e-4f) continue;
+            tris.insert(tris.end(), {{0.5f, 0.5f}, edgePoint(steps[i]), edgePoint(steps[i + 1])});
+        }
+    }
+
+    // Draws triangles given in unit coordinates of `rect` (pixels, y down).
+    void EmitShape(const std::vector<Vec2>& tris, const Rect& rect, Color color, Texture* texture, Vec4 uvRect,
+                   float cornerRadiusPx, float rotationRad, Vec2 pivot) {
+        if (tris.empty()) return;
+        uint32_t tex = 0;
+        if (texture) {
+            glActiveTexture(GL_TEXTURE0);
+            tex = texture->NativeId();
+            if (!tex) return;
+        }
+        Reserve(tex);
+        const float cs = std::cos(rotationRad), sn = std::sin(rotationRad);
+        const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
+        const float radius = std::clamp(cornerRadiusPx, 0.0f, std::min(hw, hh));
+        const float params[4] = {texture ? kModeTexture : kModeRoundRect, hw, hh, radius};
+        for (const Vec2& n : tris) {
+            Vec2 p{rect.x + n.x * rect.width, rect.y + (1.0f - n.y) * rect.height};
+            if (rotationRad != 0) {
+                const Vec2 d = p - pivot;
+                // Canvas rotations are counter-clockwise with y up; the screen's y runs down.
+                p = pivot + Vec2{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
+            }
+            const Vec2 uv = texture ? Vec2{uvRect.x + n.x * uvRect.z, uvRect.y + n.y * uvRect.w}
+                                    : Vec2{(n.x - 0.5f) * rect.width, (0.5f - n.y) * rect.height};
+            Emit(Vertex(p, uv, color, params));
+        }
+        ++quads;
+    }
+
+    static float RollRadians(const Graphic& g) {
+        const Quat q = g.transform().localRotation;
+        if (std::abs(q.x) < 1e-6f && std::abs(q.y) < 1e-6f && std::abs(q.z) < 1e-6f) return 0;
+        return glm::radians(ToEulerDegrees(q).z);
+    }
+
+    void DrawImage(const Image& image, float scale, std::vector<Vec2>& tris) {
+        Rect r = image.ScreenRect();
+        if (r.width <= 0 || r.height <= 0) return;
+        const Color c = image.DisplayColor();
+        if (c.a <= 0.002f) return;
+        Texture* tex = image.texture.get();
+        if (tex && image.preserveAspect && tex->width() > 0 && tex->height() > 0) {
+            const float aspect = static_cast<float>(tex->width()) / tex->height();
+            if (r.width / r.height > aspect) {
+                const float w = r.height * aspect;
+                r.x += (r.width - w) * 0.5f;
+                r.width = w;
+            } else {
+                const float h = r.width / aspect;
+                r.y += (r.height - h) * 0.5f;
+                r.height = h;
+            }
+        }
+        FillShape(&image, tris);
+        const RectTransform* rt = image.rectTransform();
+        const Vec2 pivot = rt ? rt->ScreenPivot() : r.center();
+        EmitShape(tris, r, c, tex, {0, 0, 1, 1}, image.cornerRadius * scale, RollRadians(image), pivot);
+    }
+
+    void DrawRawImage(const RawImage& raw, std::vector<Vec2>& tris) {
+        const Rect r = raw.ScreenRect();
+        if (r.width <= 0 || r.height <= 0) return;
+        const Color c = raw.DisplayColor();
+        if (c.a <= 0.002f) return;
+        FillShape(nullptr, tris);
+        Texture* tex = raw.texture ? raw.texture.get() : white.get();
+        const RectTransform* rt = raw.rectTransform();
+        EmitShape(tris, r, c, tex, raw.uvRect, 0, RollRadians(raw), rt ? rt->ScreenPivot() : r.center());
+    }
+
+    // --- text -------------------------------------------------------------------------------
+
+    void EmitGlyphs(const Font& font, Vec2 offset, Color color, float edge, float soft) {
+        if (color.a <= 0.002f) return;
+        const float params[4] = {kModeGlyph, edge, soft, 0};
+        for (const GlyphQuad& g : glyphs) {
+            const Vec2 tl{g.rect.x + offset.x, g.rect.y + offset.y};
+            const Vec2 br{tl.x + g.rect.width, tl.y + g.rect.height};
+            const Vec2 uvTl = g.uvTopLeft, uvBr = g.uvBottomRight;
+            Emit(Vertex(tl, uvTl, color, params));
+            Emit(Vertex({tl.x, br.y}, {uvTl.x, uvBr.y}, color, params));
+            Emit(Vertex(br, uvBr, color, params));
+            Emit(Vertex(tl, uvTl, color, params));
+            Emit(Vertex(br, uvBr, color, params));
+            Emit(Vertex({br.x, tl.y}, {uvBr.x, uvTl.y}, color, params));
+            ++quads;
+        }
+        (void)font;
+    }
+
+    struct TextLook {
+        float size;
+        TextAnchor anchor;
+        bool wrap;
+        float lineSpacing;
+        Color color;
+        bool outline = false;
+        Color outlineColor;
+        float outlinePx = 0;
+        bool shadow = false;
+        Color shadowColor;
+        Vec2 shadowOffsetPx{0, 0};
+    };
+
+    void DrawText(std::string_view text, const Rect& box, bool bold, const TextLook& look) {
+        if (text.empty() || look.size <= 0.5f || look.color.a <= 0.002f) return;
+        std::shared_ptr<Font> font = Font::Get(bold);
+        if (!font) return;
+        glyphs.clear();
+        font->Layout(text, look.size, box, look.anchor, look.wrap, look.lineSpacing, glyphs);
+        if (glyphs.empty()) return;
+        glActiveTexture(GL_TEXTURE0);
+        const uint32_t tex = font->atlas()->NativeId();
+        if (!tex) return;
+        Reserve(tex);
+        const float perPx = font->FieldPerPixel(look.size);
+        const float soft = std::min(0.7f * perPx, 0.25f);
+        const float alpha = look.color.a;
+        if (look.shadow) {
+            Color sc = look.shadowColor;
+            sc.a *= alpha;
+            const float edge = look.outline ? Font::kEdge - look.outlinePx * perPx : Font::kEdge;
+            EmitGlyphs(*font, look.shadowOffsetPx, sc, std::max(edge, 0.08f), soft);
+        }
+        if (look.outline && look.outlinePx > 0) {
+            Color oc = look.outlineColor;
+            oc.a *= alpha;
+            EmitGlyphs(*font, {0, 0}, oc, std::max(Font::kEdge - look.outlinePx * perPx, 0.08f), soft);
+        }
+        EmitGlyphs(*font, {0, 0}, look.color, Font::kEdge, soft);
+    }
+
+    void DrawTextGraphic(const Text& t, float scale) {
+        const Rect r = t.ScreenRect();
+        if (r.width <= 0 && r.height <= 0) return;
+        TextLook look;
+        look.size = t.fontSize * scale;
+        look.anchor = t.alignment;
+        look.wrap = t.wrap;
+        look.lineSpacing = t.lineSpacing;
+        look.color = t.DisplayColor();
+        look.outline = t.outline;
+        look.outlineColor = t.outlineColor;
+        look.outlinePx = t.outlineWidth * scale;
+        look.shadow = t.shadow;
+        look.shadowColor = t.shadowColor;
+        look.shadowOffsetPx = {t.shadowOffset.x * scale, -t.shadowOffset.y * scale};
+        // Scaled rects (a pulsing label) scale the glyphs with them.
+        const Vec2 lossy = t.rectTransform() ? t.rectTransform()->LossyScale() : Vec2{1, 1};
+        const float k = std::min(std::abs(lossy.x), std::abs(lossy.y));
+        if (k <= 0) return;
+        look.size *= k;
+        look.outlinePx *= k;
+        DrawText(t.text, r, t.bold, look);
+    }
+
+    // --- frame --------------------------------------------------------------------------------
+
+    void Render(const World& world, int screenW, int screenH, RenderStats& stats) {
+        if (generation != GpuContext::Current()) {
+            vao = vbo = 0;
+            vboBytes = 0;
+            generation = GpuContext::Current();
+        }
+        if (!white) white = std::make_shared<Texture>(1, 1, Color::White());
+        vertices.clear();
+        batches.clear();
+        quads = 0;
+        std::vector<Vec2> tris;
+        const float scale = Canvas::ScaleFactor();
+        for (Graphic* g : Canvas::GraphicsInDrawOrder(world)) {
+            if (auto* text = dynamic_cast<Text*>(g)) {
+                DrawTextGraphic(*text, scale);
+            } else if (auto* image = dynamic_cast<Image*>(g)) {
+                DrawImage(*image, scale, tris);
+            } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+                DrawRawImage(*raw, tris);
+            }
+        }
+        for (const GUI::LabelCall& label : GUI::FrameLabels()) {
+            TextLook look;
+            look.size = static_cast<float>(label.style.fontSize);
+            look.anchor = label.style.alignment;
+            look.wrap = true;
+            look.lineSpacing = 1.0f;
+            look.color = label.style.textColor;
+            DrawText(label.text, label.screenRect, false, look);
+        }
+        stats.uiQuads += quads;
+        if (vertices.empty()) return;
+        Flush(screenW, screenH, stats);
+    }
+
+    void Flush(int screenW, int screenH, RenderStats& stats) {
+        ShaderProgram* p = shaders.Get(ProgramKind::Ui, 0);
+        if (!p) return;
+        if (!vao) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &vbo);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            const GLsizei stride = sizeof(UiVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
+        }
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const size_t bytes = vertices.size() * sizeof(UiVertex);
+        if (bytes > vboBytes) vboBytes = std::max(bytes, vboBytes * 2);
+        // A fresh store each frame (orphaning): the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenW, screenH);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        p->Use();
+        p->Set(Uniform::ScreenSize, Vec2{static_cast<float>(screenW), static_cast<float>(screenH)});
+        p->Set(Uniform::UiTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        const uint32_t whiteId = white->NativeId();
+        for (const Batch& b : batches) {
+            if (b.count == 0) continue;
+            glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteId);
+            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+            ++stats.uiBatches;
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+};
+
+UiPass::UiPass(ShaderLibrary& shaders) : impl_(std::make_unique<Impl>(shaders)) {}
+UiPass::~UiPass() = default;
+
+void UiPass::Render(const World& world, int screenWidth, int screenHeight, RenderStats& stats) {
+    impl_->Render(world, screenWidth, screenHeight, stats);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/render/RenderStats.h"
+
+namespace platform {
+
+class World;
+class ShaderLibrary;
+
+// The 2-D part of a frame (internal to the renderer): every canvas's graphics in draw
+// order, then this frame's immediate-mode labels, batched into one vertex buffer
+// upload and as few draws as texture changes allow.
+class UiPass {
+public:
+    explicit UiPass(ShaderLibrary& shaders);
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    void Render(const World& world, int screenWidth, int screenHeight, RenderStats& stats);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,272 @@
+#include "scenes/world/WorldMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/vehicle/Pedestrian.h"
+#include "platform/vehicle/TrafficCar.h"
+#include "scenes/world/WorldLayout.h"
+
+namespace {
+
+using brevlo::world::LevelRoute;
+using brevlo::world::WorldLayout;
+using brevlo::world::WorldMap;
+using platform::Vec2;
+using platform::Vec3;
+
+float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
+
+// The staging of every level: where the player starts and where the parking point is.
+// A point on a truck's deck is reached at the foot of that truck's rear ramp instead.
+struct Truck {
+    Vec3 position;
+    float yaw;
+};
+struct LevelCase {
+    int level;
+    Vec3 start;
+    Vec3 parking;
+    const Truck* startDeck;
+    const Truck* parkingDeck;
+    bool truckStart;
+};
+const Truck kWestTruck{{-344.22f, 0.65f, -132.09f}, -90.0f};
+const Truck kRiverTruck{{432.41f, 8.77f, -91.029f}, 180.0f};
+const Truck kEastTruck{{1481.055f, 9.29f, 442.25f}, 75.8f};
+const LevelCase kLevels[] = {
+    {1, {-225.79f, 14.09f, 302.37f}, {-344.22f, 2.241f, -132.073f}, nullptr, &kWestTruck, false},
+    {3, {-225.79f, 14.09f, 302.37f}, {-344.22f, 2.241f, -132.073f}, nullptr, &kWestTruck, false},
+    {5, {-348.77f, 1.82f, -131.89f}, {432.28f, 8.87f, -95.92f}, nullptr, nullptr, true},
+    {6, {432.4f, 11.09f, -91.07f}, {414.0f, 8.87f, 55.0f}, &kRiverTruck, nullptr, false},
+    {7, {432.4f, 11.09f, -91.07f}, {418.9f, 8.87f, 55.0f}, &kRiverTruck, nullptr, false},
+    {8, {1004.5f, 36.6f, 97.7f}, {941.16f, 7.89f, 159.7f}, nullptr, nullptr, false},
+    {9, {943.55f, 7.95f, 166.0f}, {1479.5f, 6.52f, 442.4f}, nullptr, nullptr, true},
+    {10, {1477.18f, 8.8f, 441.32f}, {1412.09f, 6.37f, 341.6f}, &kEastTruck, nullptr, false},
+};
+
+// Checks that `p` lies 9-13 m behind the truck along its axis, near its centre line.
+void ExpectAtRampFoot(Vec3 p, const Truck& truck, const std::string& what) {
+    const float r = truck.yaw / 57.29578f;
+    const Vec2 forward{std::sin(r), std::cos(r)};
+    const Vec2 d{p.x - truck.position.x, p.z - truck.position.z};
+    const float along = -glm::dot(d, forward);
+    const float across = std::fabs(forward.x * d.y - forward.y * d.x);
+    EXPECT_GE(along, 9.0f) << what;
+    EXPECT_LE(along, 13.0f) << what;
+    EXPECT_LE(across, 1.5f) << what;
+}
+
+TEST(WorldRoutes, JoinEachStartToItsParkingPoint) {
+    for (const LevelCase& c : kLevels) {
+        const auto& route = LevelRoute(c.level);
+        ASSERT_GE(route.size(), 2u) << "level " << c.level;
+        const std::string name = "level " + std::to_string(c.level);
+        if (c.startDeck) {
+            ExpectAtRampFoot(route.front(), *c.startDeck, name + " start");
+        } else {
+            EXPECT_LE(Flat(route.front(), c.start), 3.0f) << name;
+        }
+        if (c.parkingDeck) {
+            ExpectAtRampFoot(route.back(), *c.parkingDeck, name + " end");
+        } else {
+            EXPECT_LE(Flat(route.back(), c.parking), 3.0f) << name;
+        }
+    }
+    // The lifter levels drive nowhere: their route is the car's place on the deck.
+    for (int level : {2, 4}) {
+        ASSERT_EQ(LevelRoute(level).size(), 1u);
+        EXPECT_LE(Flat(LevelRoute(level).front(), {-344.3f, 2.93f, -131.97f}), 3.0f);
+    }
+}
+
+TEST(WorldRoutes, AreEvenlySpacedAndGentle) {
+    for (int level = 1; level <= 10; ++level) {
+        const auto& route = LevelRoute(level);
+        for (size_t i = 1; i < route.size(); ++i) {
+            const float run = Flat(route[i], route[i - 1]);
+            EXPECT_GE(run, 5.0f) << "level " << level << " waypoint " << i;
+            EXPECT_LE(run, 25.0f) << "level " << level << " waypoint " << i;
+            EXPECT_LT(std::fabs(route[i].y - route[i - 1].y) / run, 0.10f) << "level " << level << " waypoint " << i;
+        }
+    }
+}
+
+TEST(WorldRoutes, FollowAsphaltTheGroundNeverPokesThrough) {
+    const WorldLayout& layout = WorldLayout::Get();
+    for (int level = 1; level <= 10; ++level) {
+        const auto& route = LevelRoute(level);
+        for (size_t i = 1; i < route.size(); ++i) {
+            float previous = route[i - 1].y;
+            for (int k = 1; k <= 8; ++k) {
+                const Vec3 p = glm::mix(route[i - 1], route[i], k / 8.0f);
+                const float surface = layout.SurfaceHeight(p.x, p.z);
+                // Dense samples: the wheels' path has no step a car would notice.
+                EXPECT_LT(std::fabs(surface - previous), 0.35f) << "level " << level << " near " << p.x << "," << p.z;
+                EXPECT_LT(layout.GroundHeight(p.x, p.z), surface + 0.12f) << "level " << level << " near " << p.x << "," << p.z;
+                previous = surface;
+            }
+        }
+    }
+}
+
+TEST(WorldTerrain, MeetsStartsAndParkingPoints) {
+    const WorldLayout& layout = WorldLayout::Get();
+    for (const LevelCase& c : kLevels) {
+        const std::string name = "level " + std::to_string(c.level);
+        if (!c.startDeck) {
+            // A vehicle starts a little above its ground, never inside it.
+            const float clearance = c.start.y - layout.SurfaceHeight(c.start.x, c.start.z);
+            EXPECT_GE(clearance, 0.1f) << name;
+            EXPECT_LE(clearance, c.truckStart ? 1.5f : 1.0f) << name;
+        }
+        if (!c.parkingDeck) {
+            EXPECT_NEAR(layout.SurfaceHeight(c.parking.x, c.parking.z), c.parking.y, 1.0f) << name;
+        }
+    }
+    // Truck stands are level over the whole truck and its ramp.
+    const Truck stands[] = {kWestTruck, kRiverTruck, {{940.0f, 9.15f, 162.9f}, -19.0f}, kEastTruck};
+    for (const Truck& t : stands) {
+        const float r = t.yaw / 57.29578f;
+        const Vec2 f{std::sin(r), std::cos(r)}, right{f.y, -f.x};
+        const float base = layout.SurfaceHeight(t.position.x, t.position.z);
+        for (float along = -14.0f; along <= 10.0f; along += 2.0f)
+            for (float across = -2.0f; across <= 2.0f; across += 2.0f) {
+                const Vec2 p = Vec2{t.position.x, t.position.z} + f * along + right * across;
+                EXPECT_NEAR(layout.SurfaceHeight(p.x, p.y), base, 0.02f) << "truck at " << t.position.x;
+            }
+    }
+    EXPECT_NEAR(layout.SurfaceHeight(-344.22f, -132.09f), 0.65f, 0.02f);
+    EXPECT_NEAR(layout.SurfaceHeight(432.41f, -91.029f), 8.77f, 0.02f);
+    // The slab stands proud of the ground under it (no depth fighting), by a few decimetres.
+    EXPECT_LT(layout.GroundHeight(-344.22f, -132.09f), 0.65f - 0.1f);
+}
+
+// One build shared by the scene tests: the map is large.
+class WorldMapBuilt : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world_ = std::make_unique<platform::World>();
+        world_->MakeCurrent();
+        map_ = std::make_unique<WorldMap>();
+        platform::World::BuildScope scope(*world_);
+        brevlo::world::BuildWorldMap(*world_, *map_);
+    }
+    static void TearDownTestSuite() {
+        map_.reset();
+        world_.reset();
+    }
+    void SetUp() override { world_->MakeCurrent(); }
+    static std::unique_ptr<platform::World> world_;
+    static std::unique_ptr<WorldMap> map_;
+};
+std::unique_ptr<platform::World> WorldMapBuilt::world_;
+std::unique_ptr<WorldMap> WorldMapBuilt::map_;
+
+TEST_F(WorldMapBuilt, HasTenNamedObstacleSetsUnderTheRoot) {
+    platform::SceneObject* root = map_->root.Get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->name(), "World");
+    int found = 0;
+    for (int i = 0; i < root->transform().childCount(); ++i) {
+        const std::string& name = root->transform().GetChild(i)->gameObject().name();
+        if (name.rfind("levelHurdles", 0) == 0) {
+            EXPECT_EQ(name, "levelHurdles" + std::to_string(found));
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 10);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(map_->levelHurdles[i]);
+        EXPECT_EQ(map_->levelHurdles[i]->name(), "levelHurdles" + std::to_string(i));
+        EXPECT_TRUE(map_->levelHurdles[i]->activeSelf());
+        EXPECT_EQ(map_->routes[i], LevelRoute(i + 1));
+    }
+}
+
+TEST_F(WorldMapBuilt, ObstaclesMoveAwayFromTheRouteAndStandBesideIt) {
+    for (int i = 0; i < 10; ++i) {
+        platform::SceneObject& set = *map_->levelHurdles[i];
+        const auto& route = LevelRoute(i + 1).size() > 1 ? LevelRoute(i + 1) : LevelRoute(1);
+        auto nearest = [&](Vec3 p) {
+            float best = 1e9f;
+            for (size_t k = 0; k + 1 < route.size(); ++k) {
+                const Vec2 a{route[k].x, route[k].z}, b{route[k + 1].x, route[k + 1].z}, q{p.x, p.z};
+                const float t = std::clamp(glm::dot(q - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-6f), 0.0f, 1.0f);
+                best = std::min(best, glm::length(q - (a + (b - a) * t)));
+            }
+            return best;
+        };
+        const auto traffic = set.GetComponentsInChildren<platform::TrafficCar>(true);
+        const auto walkers = set.GetComponentsInChildren<platform::Pedestrian>(true);
+        EXPECT_LE(traffic.size() + walkers.size(), 3u) << "set " << i;
+        EXPECT_GE(traffic.size() + walkers.size(), 1u) << "set " << i;
+        for (platform::TrafficCar* car : traffic) {
+            EXPECT_EQ(car->gameObject().tag(), "TrafficCar");
+            ASSERT_GE(car->waypoints.size(), 3u);
+            for (const Vec3& w : car->waypoints) EXPECT_GT(nearest(w), 8.0f) << "traffic of set " << i;
+        }
+        for (platform::Pedestrian* person : walkers) {
+            EXPECT_EQ(person->gameObject().tag(), "Public");
+            EXPECT_GT(nearest(person->pointA), 5.0f) << "pedestrian of set " << i;
+            EXPECT_GT(nearest(person->pointB), 5.0f) << "pedestrian of set " << i;
+        }
+        // Nothing solid of the set stands on the route's asphalt (4 m either side).
+        for (platform::BoxCollider* box : set.GetComponentsInChildren<platform::BoxCollider>(true)) {
+            if (box->gameObject().GetComponent<platform::TrafficCar>() || box->gameObject().GetComponent<platform::Pedestrian>())
+                continue;
+            EXPECT_GT(nearest(box->transform().position()), 4.6f) << box->gameObject().name() << " of set " << i;
+        }
+    }
+}
+
+TEST_F(WorldMapBuilt, WaterTriggersLieUnderTheSurfaceAndOffEveryRoute) {
+    platform::SceneObject* water = map_->water.Get();
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->name(), "water");
+    const auto& bodies = WorldLayout::Get().water();
+    ASSERT_EQ(water->transform().childCount(), static_cast<int>(bodies.size()));
+    for (int b = 0; b < water->transform().childCount(); ++b) {
+        platform::SceneObject& body = water->transform().GetChild(b)->gameObject();
+        const float level = bodies[b].level;
+        int triggers = 0;
+        for (platform::BoxCollider* box : body.GetComponentsInChildren<platform::BoxCollider>(true)) {
+            EXPECT_EQ(box->gameObject().tag(), "Water");
+            EXPECT_TRUE(box->isTrigger);
+            const platform::Transform& t = box->transform();
+            const Vec3 centre = t.TransformPoint(box->center);
+            const float top = centre.y + box->size.y * 0.5f;
+            EXPECT_LT(top, level);
+            EXPECT_GT(top, level - 1.0f);
+            ++triggers;
+            for (int level = 1; level <= 10; ++level) {
+                for (const Vec3& p : LevelRoute(level)) {
+                    const Vec3 local = t.InverseTransformPoint(p) - box->center;
+                    const bool inside = std::fabs(local.x) <= box->size.x * 0.5f && std::fabs(local.y) <= box->size.y * 0.5f &&
+                                        std::fabs(local.z) <= box->size.z * 0.5f;
+                    EXPECT_FALSE(inside) << "level " << level << " waypoint at " << p.x << "," << p.z << " in " << body.name();
+                }
+            }
+        }
+        EXPECT_GT(triggers, 0) << body.name();
+    }
+}
+
+TEST_F(WorldMapBuilt, StaysWithinTheDrawBudgetWithOneObstacleSetShown) {
+    for (int i = 0; i < 10; ++i) map_->levelHurdles[i]->SetActive(i == 4);
+    int draws = 0;
+    for (platform::MeshRenderer* r : map_->root->GetComponentsInChildren<platform::MeshRenderer>(false))
+        draws += r->mesh ? r->mesh->subMeshCount() : 0;
+    for (int i = 0; i < 10; ++i) map_->levelHurdles[i]->SetActive(true);
+    EXPECT_LT(draws, 400);
+    EXPECT_GT(draws, 20);
+}
+
+}  // namespace
