@@ -81,8 +81,15 @@ void Autopilot::Drive() {
                   std::to_string(route_.size()) + " points" + (reversing_ ? ", backing off the truck first" : ""));
     }
     if (reversing_) {
+        // At a standstill the brake reverses: straight down the ramp, then swinging the
+        // nose round so the route ahead is no longer behind the car.
         if (glm::dot(Flat(position - reverseUntil_), reverseDirection_) < 0) {
-            controller->SetExternalInput(VehicleInput{.brake = 1.0f});  // at a standstill the brake reverses
+            controller->SetExternalInput(VehicleInput{.brake = 1.0f});
+            return;
+        }
+        if (swingSeconds_ < kSwingSeconds) {
+            swingSeconds_ += Time::deltaTime();
+            controller->SetExternalInput(VehicleInput{.brake = 1.0f, .steer = 1.0f});
             return;
         }
         reversing_ = false;

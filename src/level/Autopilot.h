@@ -36,6 +36,8 @@ private:
     platform::Ref<platform::SceneObject> driving_;  // the vehicle the route was given to
     std::vector<platform::Vec3> route_;
     bool reversing_ = false;
+    static constexpr float kSwingSeconds = 2.5f;
+    float swingSeconds_ = 0;
     platform::Vec3 reverseUntil_{0, 0, 0};
     platform::Vec3 reverseDirection_{0, 0, 1};
 };

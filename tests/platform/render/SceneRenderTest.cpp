@@ -1,0 +1,136 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+#include "platform/render/OffscreenDevice.h"
+
+namespace brevlo::test {
+namespace {
+
+using namespace platform;
+
+// A grey ground, a red box floating above it, a sun straight overhead and a camera
+// looking down at an angle: small enough that each pixel's expected colour is known.
+class SceneRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = OffscreenDevice::Get();
+        if (!device) GTEST_SKIP() << "no offscreen GL context";
+        world.MakeCurrent();
+        RenderSettings::Reset();
+        sky = std::make_shared<Material>(ShaderKind::Sky);
+        RenderSettings::skybox = sky;
+        World::BuildScope scope(world);
+        SceneObject& camObject = world.CreateObject("Camera");
+        camObject.SetTag("MainCamera");
+        camObject.transform().localPosition = {0, 6, -14};
+        camObject.transform().localRotation = EulerDegrees(20, 0, 0);
+        camera = &camObject.AddComponent<Camera>();
+        SceneObject& sunObject = world.CreateObject("Sun");
+        // Down at 60 degrees towards the camera: the box's shadow falls on the ground in
+        // front of it, from z = -2.9 to 0.6 under x = -1.5 .. 1.5.
+        sunObject.transform().localRotation = EulerDegrees(60, 180, 0);
+        sun = &sunObject.AddComponent<Light>();
+        sun->shadowStrength = 1.0f;
+        SceneObject& ground = world.CreateObject("Ground");
+        ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Plane({60, 60}, 4, 4)),
+                                          Material::Create(ShaderKind::Lit, Color::Hex(0xB0B0B0)))
+            .castShadows = false;
+        box = &world.CreateObject("Box");
+        box->transform().localPosition = {0, 2, 0};
+        box->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({3, 1, 3})),
+                                        Material::Create(ShaderKind::Lit, Color::Hex(0xD03020)));
+    }
+    void TearDown() override { RenderSettings::Reset(); }
+
+    std::vector<uint8_t> Draw() {
+        Renderer renderer(*device);
+        renderer.Render(world);
+        device->Finish();
+        return device->ReadPixels();
+    }
+    // The pixel where a world point lands.
+    Color See(const std::vector<uint8_t>& px, Vec3 world) const {
+        const Vec3 s = camera->WorldToScreenPoint(world);
+        return PixelAt(px, device->width(), static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+
+    GraphicsDevice* device = nullptr;
+    World world;
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+    SceneObject* box = nullptr;
+    std::shared_ptr<Material> sky;
+};
+
+TEST_F(SceneRender, SunLightsTopFacesAndBoxShadowsTheGroundBelow) {
+    const std::vector<uint8_t> px = Draw();
+    MaybeSave(*device, "shadow.png");
+    const Color top = See(px, {0, 2.5f, 0});
+    EXPECT_GT(top.r, 0.5f) << "the lit top of the red box";
+    EXPECT_GT(top.r, top.g * 2.0f);
+    const Color open = See(px, {6, 0, 0});
+    const Color shaded = See(px, {0.3f, 0, -2.3f});
+    EXPECT_GT(Luma(open), 0.45f);
+    EXPECT_LT(Luma(shaded), Luma(open) * 0.8f) << "the box's shadow";
+}
+
+TEST_F(SceneRender, TurningShadowsOffLightsTheGroundBelow) {
+    sun->shadows = LightShadows::None;
+    const std::vector<uint8_t> px = Draw();
+    const Color open = See(px, {6, 0, 0});
+    const Color below = See(px, {0.3f, 0, -2.3f});
+    EXPECT_NEAR(Luma(below), Luma(open), 0.03f);
+}
+
+TEST_F(SceneRender, SkyIsDarkerAndBluerOverheadThanAtTheHorizon) {
+    camera->transform().localRotation = EulerDegrees(-30, 0, 0);  // looking up past the horizon
+    const std::vector<uint8_t> px = Draw();
+    const Color top = PixelAt(px, device->width(), 640, 2);
+    const Color horizon = See(px, {0, 6, 900});
+    EXPECT_LT(Luma(top), Luma(horizon));
+    EXPECT_GT(top.b - top.r, horizon.b - horizon.r);
+}
+
+TEST_F(SceneRender, SkyExposureBrightensTheSky) {
+    camera->transform().localRotation = EulerDegrees(-30, 0, 0);
+    const Color normal = PixelAt(Draw(), device->width(), 640, 200);
+    sky->SetFloat("_Exposure", 1.4f);
+    const Color flash = PixelAt(Draw(), device->width(), 640, 200);
+    EXPECT_NEAR(Luma(flash) / Luma(normal), 1.4f, 0.08f);
+}
+
+TEST_F(SceneRender, FogFadesDistantGroundToTheFogColour) {
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color::Hex(0x4060FF);
+    RenderSettings::fogStartDistance = 5;
+    RenderSettings::fogEndDistance = 25;
+    const std::vector<uint8_t> px = Draw();
+    const Color far = See(px, {8, 0, 20});
+    EXPECT_GT(far.b, far.r + 0.3f) << "ground past the fog end shows the fog colour";
+}
+
+TEST_F(SceneRender, CulledAndDisabledRenderersDrawNothing) {
+    Renderer renderer(*device);
+    renderer.Render(world);
+    const int both = renderer.stats().drawCalls;
+    box->GetComponent<MeshRenderer>()->SetEnabled(false);
+    renderer.Render(world);
+    EXPECT_LT(renderer.stats().drawCalls, both);
+    box->GetComponent<MeshRenderer>()->SetEnabled(true);
+    box->transform().localPosition = {0, 2, -40};  // behind the camera
+    renderer.Render(world);
+    EXPECT_GE(renderer.stats().culled, 1);
+}
+
+}  // namespace
+}  // namespace brevlo::test
