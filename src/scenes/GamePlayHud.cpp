@@ -99,13 +99,13 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     hud.map = &minimap.gameObject();
 
     // The lifter lever: a tall vertical slider on the right.
-    SceneObject& lifterSlider = ui::Node(canvas, "lifterSlider", kRight, {-130, -20}, {96, 440});
+    SceneObject& lifterSlider = ui::Node(canvas, "lifterSlider", kRight, {-130, -110}, {96, 360});
     ui::Panel(lifterSlider, Color::Hex(0x1d2b4f, 0.9f), 48);
-    SceneObject& fillArea = ui::Node(lifterSlider, "Fill Area", kCentre, {0, 0}, {24, 380});
+    SceneObject& fillArea = ui::Node(lifterSlider, "Fill Area", kCentre, {0, 0}, {24, 300});
     ui::Panel(fillArea, Color::Hex(0x0b132b), 12).raycastTarget = false;
     SceneObject& fill = ui::Fill(fillArea, "Fill");
     ui::Panel(fill, pal::Accent, 12).raycastTarget = false;
-    SceneObject& handleArea = ui::Node(lifterSlider, "Handle Slide Area", kCentre, {0, 0}, {96, 380});
+    SceneObject& handleArea = ui::Node(lifterSlider, "Handle Slide Area", kCentre, {0, 0}, {96, 300});
     SceneObject& handle = ui::Node(handleArea, "Handle", kCentre, {0, 0}, {90, 70});
     ui::Panel(handle, pal::Ink, 20);
     SceneObject& up = ui::Node(lifterSlider, "UpLabel", kTop, {0, 26}, {120, 40});

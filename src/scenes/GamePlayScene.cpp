@@ -60,6 +60,20 @@ public:
         SceneObject* player = director->mainPlayer.Get();
         if (camera->target.Get() != player) {
             camera->target = player;
+            // The car-carrier is four times a car's length: pull every view back to match.
+            camera->views = VehicleCamera::DefaultViews();
+            const VehicleController* vehicle = player ? player->GetComponent<VehicleController>() : nullptr;
+            if (vehicle && vehicle->tuning.mass > 5000.0f) {
+                for (VehicleCamera::View& view : camera->views) {
+                    if (view.rigid) {
+                        view.offset = {0, 3.4f, 11.5f};
+                        view.lookAt = {0, 3.0f, 30.0f};
+                    } else {
+                        view.offset *= 2.8f;
+                        view.lookAt *= 2.0f;
+                    }
+                }
+            }
             camera->Snap();
         }
     }

@@ -158,9 +158,10 @@ const WorldLayout& WorldLayout::Get() {
 }
 
 Vec3 WorldLayout::RampFoot(Vec3 truckPosition, float truckYawDegrees) {
-    // The rear ramp reaches the ground about 11.5 m behind the truck's centre.
+    // The trailer ends 9 m behind the truck's centre and its 6.5 m ramp meets the ground
+    // at 15.5 m; a metre more puts the car clear of the ramp's toe.
     const Vec2 f = Dir(truckYawDegrees);
-    return {truckPosition.x - f.x * 11.5f, truckPosition.y, truckPosition.z - f.y * 11.5f};
+    return {truckPosition.x - f.x * kRampFootDistance, truckPosition.y, truckPosition.z - f.y * kRampFootDistance};
 }
 
 WorldLayout::WorldLayout() {
@@ -225,7 +226,9 @@ void WorldLayout::BuildAreas() {
     add("YardRiver", AreaKind::TruckYard, {432.4f, -88.0f}, 0.0f, {22.0f, 18.0f}, 8.77f);
     const Vec2 f8 = Dir(-19.0f), f10 = Dir(75.8f);
     add("YardHill", AreaKind::TruckYard, Vec2{940.0f, 162.9f} - f8 * 4.0f, -19.0f, {16.0f, 22.0f}, 7.8f);
-    add("YardEast", AreaKind::TruckYard, Vec2{1481.055f, 442.25f} - f10 * 5.0f, 75.8f, {16.0f, 22.0f}, 7.4f);
+    // The eastern yard sits where the truck of level 9 parks (6.52) and where level 10's car
+    // starts on the lower deck (8.8 = yard + deck 1.6 + 0.7).
+    add("YardEast", AreaKind::TruckYard, Vec2{1481.055f, 442.25f} - f10 * 6.0f, 75.8f, {16.0f, 24.0f}, 6.5f);
     // Car parks: the bay surface at the parking points' height.
     add("ParkRiver", AreaKind::CarPark, {416.45f, 50.0f}, 0.0f, {24.0f, 14.0f}, 8.85f);
     add("ParkEast", AreaKind::CarPark, {1420.0f, 330.0f}, 0.0f, {26.0f, 20.0f}, 6.35f);
@@ -508,10 +511,10 @@ void WorldLayout::BuildRoads() {
     // Level 9: the long storm road from the hill yard to the eastern yard.
     AddRoad("RoadEast",
             {Vec2{943.55f, 166.0f} + d9 * 13.0f, Vec2{943.55f, 166.0f} + d9 * 34.0f, {975, 243}, {1250, 262}, {1479.5f, 292},
-             {1479.5f, 427}},
-            {30, 60, 40, 35}, {{0, 7.8f}, {-1, 7.4f}}, 8.0f);
+             {1479.5f, 425}},
+            {30, 60, 40, 35}, {{0, 7.8f}, {-1, 6.5f}}, 8.0f);
     // Level 10: from the eastern yard round to the lakeside car park.
-    AddRoad("RoadLake", {{1456, 435.9f}, {1442, 432.3f}, {1440, 346}}, {22}, {{0, 7.4f}, {-1, 6.35f}}, 8.0f);
+    AddRoad("RoadLake", {{1454, 435.4f}, {1442, 432.3f}, {1440, 346}}, {22}, {{0, 6.5f}, {-1, 6.35f}}, 8.0f);
 
     // Side loops for the traffic, each clear of every route.
     auto loop = [&](std::string name, Vec2 lo, Vec2 hi) {
@@ -563,7 +566,7 @@ void WorldLayout::BuildRoutes() {
     const Vec2 d8 = Dir(-19.0f), d9 = Dir(-20.0f);
     const Vec3 foot1 = RampFoot({-344.22f, 0.65f, -132.09f}, -90.0f);
     const Vec3 foot6 = RampFoot({432.41f, 8.77f, -91.029f}, 180.0f);
-    const Vec3 foot10 = RampFoot({1481.055f, 7.5f, 442.25f}, 75.8f);
+    const Vec3 foot10 = RampFoot({1481.055f, 6.5f, 442.25f}, 75.8f);
 
     routes_[0] = route({{-225.79f, 302.37f}, {-226, 180}, {-250, 40}, {-262, -60}, {-262, -132.09f}, {foot1.x, foot1.z}},
                        {80, 100, 80, 28});

@@ -95,7 +95,9 @@ public:
     // its deck) to the parking point (or the ramp foot), 10-20 m apart, y on the surface.
     // Levels 2 and 4 are lifter levels: one point, the car's place on the deck.
     const std::vector<Vec3>& Route(int level) const;
-    // Centre of the foot of the rear ramp of the truck standing at a level's yard.
+    // Centre of the foot of the rear ramp of the truck standing at a level's yard:
+    // kRampFootDistance behind the truck's centre, along its axis.
+    static constexpr float kRampFootDistance = 16.5f;
     static Vec3 RampFoot(Vec3 truckPosition, float truckYawDegrees);
 
 private:

@@ -1,0 +1,116 @@
+// The gameplay scene: one frame of logic, physics and traffic; one rendered frame at
+// 1280x720 offscreen; and the scene's load.
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "level/Tovo03GamePlay.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/GUI.h"
+#include "scenes/SceneList.h"
+
+using namespace platform;
+
+namespace {
+
+// The engine's frame order, without input and rendering.
+void Frame(World& world, PhysicsWorld& physics) {
+    world.time().Advance(1.0f / 60);
+    world.RunStarts();
+    physics.Step(world, world.time().delta);
+    world.RunUpdate();
+    world.RunTimersAndSequences();
+    world.RunTweens();
+    world.RunLateUpdate();
+    GUI::Clear();
+    world.RunOnGUI();
+    world.RunEndOfFrame();
+    Prefs::Store().Commit();
+    world.FlushFrameEnd();
+}
+
+struct Level {
+    MemoryStore store;
+    std::unique_ptr<World> world;
+    std::unique_ptr<PhysicsWorld> physics;
+
+    explicit Level(int level) {
+        Log::SetQuiet(true);
+        Prefs::Install(&store);
+        store.SetInt("CurrentLevel", level);
+        store.SetInt("LevelLock", 7);
+        store.SetInt("CurrentCar", 2);
+        store.SetInt("CustomCar1", 2);
+        store.SetInt("CustomCar2", 3);
+        world = std::make_unique<World>();
+        world->MakeCurrent();
+        physics = std::make_unique<PhysicsWorld>();
+        physics->MakeCurrent();
+        brevlo::RegisterScenes(world->scenes());
+        world->scenes().LoadNow("TovoGamePlay");
+        for (int i = 0; i < 5; ++i) Frame(*world, *physics);
+        if (auto* director = brevlo::Tovo03GamePlay::Current()) {
+            if (level == 2 || level == 4) director->StartLevel1(); else director->StartLevel();
+        }
+        for (int i = 0; i < 30; ++i) Frame(*world, *physics);
+    }
+    ~Level() {
+        world.reset();
+        physics.reset();
+        Prefs::Install(nullptr);
+    }
+};
+
+void BM_GamePlayFrame(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    for (auto _ : state) Frame(*level.world, *level.physics);
+}
+BENCHMARK(BM_GamePlayFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+void BM_GamePlaySceneLoad(benchmark::State& state) {
+    Level level(1);
+    for (auto _ : state) {
+        level.world->scenes().LoadNow("TovoGamePlay");
+        level.world->FlushFrameEnd();
+    }
+}
+BENCHMARK(BM_GamePlaySceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Median and 99th percentile of whole frames drawn offscreen by the software renderer.
+void BM_GamePlayRenderedFrame(benchmark::State& state) {
+    GraphicsDeviceOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    auto device = GraphicsDevice::Create(options);
+    if (!device) {
+        state.SkipWithError("no offscreen GL");
+        return;
+    }
+    Renderer renderer(*device);
+    Level level(static_cast<int>(state.range(0)));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Frame(*level.world, *level.physics);
+        renderer.Render(*level.world);
+        device->Finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+BENCHMARK(BM_GamePlayRenderedFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();
