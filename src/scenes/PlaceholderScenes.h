@@ -6,8 +6,10 @@ class World;
 
 namespace brevlo {
 
-// "TovoLevelSelection" and "TovoVehicleSelection" until their screens are built: a
-// title and a way back, so that navigation out of a level lands somewhere real.
+// Plain stand-ins for the menu, level selection and garage screens, so that the game
+// can be played from start to level and back: a title, the unlocked levels, the five
+// cars. The finished screens replace them.
+void BuildMainMenuPlaceholder(platform::World& world);
 void BuildLevelSelectionPlaceholder(platform::World& world);
 void BuildVehicleSelectionPlaceholder(platform::World& world);
 

@@ -4,7 +4,6 @@
 #include "scenes/BootScene.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/MainMenuScene.h"
 #include "scenes/PlaceholderScenes.h"
 #include "scenes/TrackScene.h"
 #include "scenes/world/WorldPreviewScene.h"
@@ -13,7 +12,7 @@ namespace brevlo {
 
 void RegisterScenes(platform::SceneManager& scenes) {
     scenes.Register("TovoBoot", BuildBootScene);
-    scenes.Register("TovoMainMenu", BuildMainMenuScene);
+    scenes.Register("TovoMainMenu", BuildMainMenuPlaceholder);
     scenes.Register("TovoLevelSelection", BuildLevelSelectionPlaceholder);
     scenes.Register("TovoVehicleSelection", BuildVehicleSelectionPlaceholder);
     scenes.Register("TovoGamePlay", BuildGamePlayScene);
