@@ -48,11 +48,22 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 std::vector<Vec3> Autopilot::RouteToSpot(Tovo03GamePlay& director) const {
     std::vector<Vec3> route = routeFor ? routeFor(director.currentLevel) : std::vector<Vec3>{};
-    // A route may end at the foot of a truck's ramp; the bay itself is on the deck.
-    if (SceneObject* spot = director.parkingPoint.Get(); spot && spot->activeInHierarchy()) {
-        const Vec3 at = spot->transform().position();
-        if (route.empty() || FlatLength(route.back() - at) > 2.0f) route.push_back(at);
+    SceneObject* spot = director.parkingPoint.Get();
+    if (!spot || !spot->activeInHierarchy()) return route;
+    const Vec3 at = spot->transform().position();
+    // A bay on a truck's deck is reached up the ramp at its rear: line up behind the
+    // truck first, unless the route already ends at the ramp's foot.
+    if (SceneObject* truck = director.dummyTruck.Get(); truck && truck->activeInHierarchy()) {
+        const Vec3 local = truck->transform().InverseTransformPoint(at);
+        if (std::abs(local.x) < 1.5f && std::abs(local.z) < 9.0f) {
+            const Vec3 foot = truck->transform().TransformPoint({0, 0, -17.0f});
+            if (route.empty() || FlatLength(route.back() - foot) > 5.0f) {
+                if (!route.empty() && FlatLength(route.back() - at) < 2.0f) route.pop_back();
+                for (float z : {-25.0f, -21.0f, -17.0f}) route.push_back(truck->transform().TransformPoint({0, 0, z}));
+            }
+        }
     }
+    if (route.empty() || FlatLength(route.back() - at) > 2.0f) route.push_back(at);
     return route;
 }
 

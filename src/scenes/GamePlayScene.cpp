@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -29,6 +30,7 @@
 #include "platform/render/ParticleRain.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -42,6 +44,7 @@
 #include "scenes/GamePlayVehicles.h"
 #include "scenes/UiKit.h"
 #include "scenes/vehicles/CarCarrier.h"
+#include "scenes/world/WorldLayout.h"
 #include "scenes/world/WorldMap.h"
 
 namespace brevlo {
@@ -87,6 +90,31 @@ public:
     void LateUpdate() override {
         if (SceneObject* t = target.Get()) transform().SetPosition(t->transform().position());
     }
+};
+
+// The display truck stands on the ground wherever the level places it. Where the
+// placed height lies above the yard (the eastern levels), everything it carries but its
+// camera drops onto the yard once the level is staged.
+class TruckStand : public Component {
+public:
+    // The first frame's end: after the director has placed the truck in its Start.
+    void LateUpdate() override {
+        if (settled_) return;
+        settled_ = true;
+        const Vec3 at = transform().position();
+        const float drop = at.y - world::WorldLayout::Get().SurfaceHeight(at.x, at.z);
+        if (drop < 0.3f) return;
+        // The lifter is not worked there; its animator would pose it back up each frame.
+        if (Animator* animator = gameObject().GetComponent<Animator>()) animator->SetEnabled(false);
+        for (int i = 0; i < transform().childCount(); ++i) {
+            Transform* child = transform().GetChild(i);
+            if (child->gameObject().name() != "RotateCam") child->localPosition.y -= drop;
+        }
+        Log::Info("dummyTruck stands on the yard " + std::to_string(drop) + " m below its place");
+    }
+
+private:
+    bool settled_ = false;
 };
 
 std::shared_ptr<Material> Sky(const std::string& name, Color zenith, Color horizon, Color clouds, float cover) {
@@ -230,6 +258,7 @@ void BuildGamePlayScene(World& world) {
     truck.SetActive(false);
 
     CarCarrier dummy = CarCarrier::Build(world, "dummyTruck", looks);
+    dummy.root->AddComponent<TruckStand>();
     dummy.lifter->AddComponent<CheckLevelComplete>();
     dummy.lifter->AddComponent<CheckCarSwitchBtn>();
     SceneObject& indication = Indicator(world, "lifterIndicationCollider", dummy.root.Get(), {0, 7.5f, 0});

@@ -498,12 +498,11 @@ void WorldLayout::BuildRoads() {
     const int river = AddRoad("RoadRiverYard", {{432.4f, -72}, {432.4f, -5}, {416.45f, 22}, {416.45f, 38}}, {25, 25},
                               {{0, 8.77f}, {-1, 8.85f}}, 8.0f);
     (void)river;
-    // Level 5: the storm road east from the western yard, over the river, into the river yard.
-    const int storm = AddRoad("RoadStorm",
-                              {{-310, -163}, {-150, -163}, {100, -150}, {300, -152}, {400, -140}, {400, -45}, {432.4f, -45},
-                               {432.4f, -66}},
-                              {40, 40, 30, 25, 15, 15}, {{0, 0.65f}, {-1, 8.77f}}, 8.0f);
-    roads_[storm].lift = -0.02f;
+    // Level 5: the storm road east from the western yard, over the river, into the river
+    // yard from the west: no corner tighter than the loaded truck turns.
+    AddRoad("RoadStorm",
+                              {{-310, -163}, {-150, -163}, {100, -150}, {300, -152}, {380, -96}, {409, -96}},
+                              {40, 40, 30, 40}, {{0, 0.65f}, {-1, 8.77f}}, 8.0f);
     // Level 8: from the helipad down around the hill to the hill yard.
     AddRoad("RoadHill",
             {Vec2{1004.5f, 97.7f} + d8 * 8.0f, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, Vec2{941.16f, 159.7f} - d8 * 22.0f},
@@ -574,8 +573,8 @@ void WorldLayout::BuildRoutes() {
     routes_[1] = {{-344.3f, 2.241f, -131.97f}};
     routes_[3] = routes_[1];
     routes_[4] = route({{-348.77f, -131.89f}, {-381, -131.89f}, {-381, -163}, {-150, -163}, {100, -150}, {300, -152},
-                        {400, -140}, {400, -45}, {432.4f, -45}, {432.28f, -95.92f}},
-                       {14, 14, 40, 40, 30, 25, 15, 15});
+                        {380, -96}, {432.28f, -95.92f}},
+                       {14, 14, 40, 40, 30, 40});
     routes_[5] = route({{foot6.x, foot6.z}, {432.4f, -5}, {416.45f, 22}, {416.45f, 40}, {414, 55}}, {25, 25, 15});
     routes_[6] = route({{foot6.x, foot6.z}, {432.4f, -5}, {416.45f, 22}, {416.45f, 40}, {418.9f, 55}}, {25, 25, 15});
     routes_[7] = route({{1004.5f, 97.7f}, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, {941.16f, 159.7f}},

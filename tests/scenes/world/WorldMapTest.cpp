@@ -52,15 +52,16 @@ const LevelCase kLevels[] = {
     {10, {1477.18f, 8.8f, 441.32f}, {1412.09f, 6.37f, 341.6f}, &kEastTruck, nullptr, false},
 };
 
-// Checks that `p` lies 9-13 m behind the truck along its axis, near its centre line.
+// Checks that `p` lies just past the toe of the truck's ramp (the trailer ends 9 m behind
+// the centre, the ramp is 6.5 m long), on its centre line.
 void ExpectAtRampFoot(Vec3 p, const Truck& truck, const std::string& what) {
     const float r = truck.yaw / 57.29578f;
     const Vec2 forward{std::sin(r), std::cos(r)};
     const Vec2 d{p.x - truck.position.x, p.z - truck.position.z};
     const float along = -glm::dot(d, forward);
     const float across = std::fabs(forward.x * d.y - forward.y * d.x);
-    EXPECT_GE(along, 9.0f) << what;
-    EXPECT_LE(along, 13.0f) << what;
+    EXPECT_GE(along, 15.5f) << what;
+    EXPECT_LE(along, 18.0f) << what;
     EXPECT_LE(across, 1.5f) << what;
 }
 
@@ -137,7 +138,7 @@ TEST(WorldTerrain, MeetsStartsAndParkingPoints) {
         const float r = t.yaw / 57.29578f;
         const Vec2 f{std::sin(r), std::cos(r)}, right{f.y, -f.x};
         const float base = layout.SurfaceHeight(t.position.x, t.position.z);
-        for (float along = -14.0f; along <= 10.0f; along += 2.0f)
+        for (float along = -17.0f; along <= 10.0f; along += 1.0f)
             for (float across = -2.0f; across <= 2.0f; across += 2.0f) {
                 const Vec2 p = Vec2{t.position.x, t.position.z} + f * along + right * across;
                 EXPECT_NEAR(layout.SurfaceHeight(p.x, p.y), base, 0.02f) << "truck at " << t.position.x;
