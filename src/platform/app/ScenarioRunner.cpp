@@ -144,6 +144,16 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
     } else if (v == "teleport") {
         if (SceneObject* o = Target(c, a[0]))
             check(actions_.Teleport(*o, {std::stof(a[1]), std::stof(a[2]), std::stof(a[3])}, std::stof(a[4])));
+    } else if (v == "teleport-near") {
+        // In the target's path, facing it: a moving target comes straight at the object.
+        SceneObject* o = Target(c, a[0]);
+        SceneObject* target = Target(c, a[1]);
+        if (o && target) {
+            const Transform& t = target->transform();
+            const Vec3 ahead = t.forward() * std::stof(a[2]);
+            const float yaw = ToEulerDegrees(t.rotation()).y + 180.0f;
+            check(actions_.Teleport(*o, t.position() + ahead + Vec3{0, 0.3f, 0}, yaw));
+        }
     } else if (v == "screenshot") {
         check(actions_.Screenshot(a[0]));
     } else if (v == "expect") {

@@ -56,6 +56,8 @@ std::string Check(const ScenarioCommand& c) {
         if (a.size() != 5) return "teleport takes an object, x y z and a turn about y";
         for (size_t i = 1; i < 5; ++i)
             if (!IsNumber(a[i])) return "teleport wants numbers after the object";
+    } else if (v == "teleport-near") {
+        if (a.size() != 3 || !IsNumber(a[2])) return "teleport-near takes an object, a target object and metres ahead of it";
     } else if (v == "screenshot") {
         return count(1);
     } else if (v == "expect") {
