@@ -58,7 +58,13 @@ std::vector<Vec3> Autopilot::RouteToSpot(Tovo03GamePlay& director) const {
         if (std::abs(local.x) < 1.5f && std::abs(local.z) < 9.0f) {
             const Vec3 foot = truck->transform().TransformPoint({0, 0, -17.0f});
             if (route.empty() || FlatLength(route.back() - foot) > 5.0f) {
-                if (!route.empty() && FlatLength(route.back() - at) < 2.0f) route.pop_back();
+                // Drop the route's last points around the truck: they would lead past the
+                // ramp's side, and the line-up would then lie behind the car.
+                auto nearTruck = [&](const Vec3& p) {
+                    const Vec3 l = truck->transform().InverseTransformPoint(p);
+                    return l.z > -27.0f && std::abs(l.x) < 10.0f;
+                };
+                while (route.size() > 1 && nearTruck(route.back())) route.pop_back();
                 for (float z : {-25.0f, -21.0f, -17.0f}) route.push_back(truck->transform().TransformPoint({0, 0, z}));
             }
         }
