@@ -43,6 +43,9 @@ public:
     uint32_t cullingMask = 0xFFFFFFFFu;
     // Overrides RenderSettings::skybox for this camera when set.
     std::shared_ptr<Material> skybox;
+    // Whether this camera's view shows sun shadows. Off suits small views such as a
+    // minimap, and lets them draw while the shadow map is still being made.
+    bool renderShadows = true;
 
     // The first active, enabled camera on an object tagged "MainCamera", or null.
     static Camera* main();

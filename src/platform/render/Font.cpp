@@ -189,6 +189,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     font->atlas_->name = "FontAtlas";
     font->atlas_->wrap = TextureWrap::Clamp;
     font->atlas_->filter = TextureFilter::Bilinear;
+    font->atlas_->mipmaps = false;  // a distance field stays sharp without them
     return font;
 }
 

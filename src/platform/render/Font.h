@@ -93,8 +93,8 @@ private:
     std::shared_ptr<Texture> atlas_;
     float ascent_ = 0.8f;   // per pixel of size
     float descent_ = 0.2f;
-    float baseSize_ = 48;   // size the atlas was made at
-    float padding_ = 8;     // atlas pixels of distance field around each glyph
+    float baseSize_ = 40;   // size the atlas was made at
+    float padding_ = 6;     // atlas pixels of distance field around each glyph
 };
 
 // Decodes one UTF-8 code point at `i` and moves `i` past it (a bad byte reads as '?').

@@ -70,10 +70,9 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    const ContextRequest requests[] = {
-        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
-        {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
-    };
+    const ContextRequest desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false};
+    const ContextRequest es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true};
+    const ContextRequest requests[] = {options.preferGles ? es : desktop, options.preferGles ? desktop : es};
     for (const ContextRequest& req : requests) {
         // With multisampling asked for, try it first and fall back to none.
         const int samplesToTry[] = {options.offscreen ? 0 : options.msaaSamples, 0};
@@ -88,7 +87,9 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
             SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
             SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+            // No stencil: nothing uses it, and a depth-only buffer spares the software
+            // rasterizer preserving stencil bits on every depth write.
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
             SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -117,7 +118,6 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     device->rendererName_ = std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
-    Log::Info("graphics: " + device->rendererName_ + (device->offscreen_ ? " (offscreen)" : ""));
     return device;
 }
 

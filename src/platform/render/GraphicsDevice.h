@@ -20,6 +20,8 @@ struct GraphicsDeviceOptions {
     // Multisampling of the window's back buffer; ignored offscreen, where software
     // rendering would pay for it in full.
     int msaaSamples = 0;
+    // Ask for OpenGL ES 3.0 before desktop GL 3.3: runs the shaders as Android will.
+    bool preferGles = false;
 };
 
 // The window (or offscreen surface) and its GL context: OpenGL 3.3 core, or OpenGL ES

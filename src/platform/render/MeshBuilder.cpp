@@ -31,10 +31,29 @@ public:
         mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
     }
 
-    // Corners in ring order (either direction).
+    // Corners in ring order (either direction). A flat quad shares its four corners
+    // between its two triangles (still flat-shaded: one normal); a bent one is split.
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud, Color color, Vec3 outward) {
-        Tri(a, b, c, ua, ub, uc, color, outward);
-        Tri(a, c, d, ua, uc, ud, color, outward);
+        Vec3 n1 = glm::cross(b - a, c - a);
+        Vec3 n2 = glm::cross(c - a, d - a);
+        const float l1 = glm::length(n1), l2 = glm::length(n2);
+        if (l1 < 1e-12f || l2 < 1e-12f || glm::dot(n1 / l1, n2 / l2) < 0.99999f) {
+            Tri(a, b, c, ua, ub, uc, color, outward);
+            Tri(a, c, d, ua, uc, ud, color, outward);
+            return;
+        }
+        if (glm::dot(n1, outward) < 0) {
+            std::swap(b, d);
+            std::swap(ub, ud);
+            n1 = -n1;
+        }
+        const Vec3 n = n1 / l1;
+        const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
+        mesh.positions.insert(mesh.positions.end(), {a, b, c, d});
+        mesh.normals.insert(mesh.normals.end(), {n, n, n, n});
+        mesh.uvs.insert(mesh.uvs.end(), {ua, ub, uc, ud});
+        mesh.colors.insert(mesh.colors.end(), {color, color, color, color});
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 
     // Closes the current index range as a submesh.
@@ -257,7 +276,6 @@ Mesh MeshBuilder::RoadStrip(const std::vector<Vec3>& input, const RoadOptions& o
                     w.Quad(i0 + up, o0 + up, o1 + up, i1 + up, {0, v0}, {1, v0}, {1, v1}, {0, v1}, c, kUp);
                     const Vec3 towardRoad = right[i] * static_cast<float>(-side);
                     w.Quad(i0, i1, i1 + up, i0 + up, {0, v0}, {0, v1}, {1, v1}, {1, v0}, c, towardRoad);
-                    w.Quad(o0, o1, o1 + up, o0 + up, {0, v0}, {0, v1}, {1, v1}, {1, v0}, c, -towardRoad);
                 }
             }
         }
@@ -284,8 +302,8 @@ Mesh MeshBuilder::Terrain(const TerrainOptions& o) {
     std::vector<Vec3> grid(static_cast<size_t>(cx + 1) * (cz + 1));
     for (int j = 0; j <= cz; ++j) {
         for (int i = 0; i <= cx; ++i) {
-            const float x = (static_cast<float>(i) / cx - 0.5f) * o.size.x;
-            const float z = (static_cast<float>(j) / cz - 0.5f) * o.size.y;
+            const float x = o.centre.x + (static_cast<float>(i) / cx - 0.5f) * o.size.x;
+            const float z = o.centre.y + (static_cast<float>(j) / cz - 0.5f) * o.size.y;
             grid[static_cast<size_t>(j) * (cx + 1) + i] = {x, o.height ? o.height(x, z) : 0.0f, z};
         }
     }
@@ -304,6 +322,18 @@ Mesh MeshBuilder::Terrain(const TerrainOptions& o) {
     for (int j = 0; j < cz; ++j) {
         for (int i = 0; i < cx; ++i) {
             const Vec3 p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
+            // A flat cell (most of a drivable map) is one quad of four vertices.
+            const Vec3 q1 = glm::cross(p10 - p00, p11 - p00), q2 = glm::cross(p11 - p00, p01 - p00);
+            if (glm::dot(glm::normalize(q1), glm::normalize(q2)) > 0.99999f) {
+                const Vec3 centre = (p00 + p10 + p01 + p11) * 0.25f;
+                Vec3 n = glm::normalize(q1);
+                if (n.y < 0) n = -n;
+                const float slope = std::acos(std::clamp(n.y, -1.0f, 1.0f)) / glm::half_pi<float>();
+                Color col = o.color ? o.color(centre.y, slope) : DefaultTerrainColor(centre.y, slope);
+                col = Scale(col, 0.95f + 0.1f * FaceJitter(centre));
+                w.Quad(p00, p10, p11, p01, uv(p00), uv(p10), uv(p11), uv(p01), col, kUp);
+                continue;
+            }
             // Alternate the diagonal so the facets do not all lean one way.
             if ((i + j) % 2 == 0) {
                 face(p00, p10, p11);
@@ -315,6 +345,24 @@ Mesh MeshBuilder::Terrain(const TerrainOptions& o) {
         }
     }
     return w.Finish("Terrain");
+}
+
+std::vector<Mesh> MeshBuilder::TerrainTiles(const TerrainOptions& o, int tilesX, int tilesZ) {
+    tilesX = std::max(tilesX, 1);
+    tilesZ = std::max(tilesZ, 1);
+    std::vector<Mesh> tiles;
+    const Vec2 tileSize{o.size.x / tilesX, o.size.y / tilesZ};
+    for (int tz = 0; tz < tilesZ; ++tz) {
+        for (int tx = 0; tx < tilesX; ++tx) {
+            TerrainOptions part = o;
+            part.size = tileSize;
+            part.centre = o.centre - o.size * 0.5f + tileSize * Vec2{tx + 0.5f, tz + 0.5f};
+            part.cellsX = std::max(1, o.cellsX / tilesX);
+            part.cellsZ = std::max(1, o.cellsZ / tilesZ);
+            tiles.push_back(Terrain(part));
+        }
+    }
+    return tiles;
 }
 
 void MeshBuilder::Transform(Mesh& mesh, const Mat4& m) {

@@ -17,17 +17,20 @@ struct RoadOptions {
     float lift = 0.02f;
     bool closed = false;
     Color color = Color::White();
-    // Kerbs along both edges when kerbWidth > 0: submesh 1, striped in two colours.
+    // Kerbs along both edges when kerbWidth > 0: submesh 1, striped in two colours; a
+    // top and the face towards the road (the outer face is left out: it is rarely seen
+    // and would cost a third more vertices).
     float kerbWidth = 0.0f;
     float kerbHeight = 0.15f;
-    float kerbStripe = 2.0f;  // metres per colour stripe
+    float kerbStripe = 3.0f;  // metres per colour stripe
     Color kerbColor = Color::Hex(0xD83A2E);
     Color kerbColor2 = Color::White();
 };
 
 // Options of a terrain grid sampled from a height function.
 struct TerrainOptions {
-    Vec2 size{200, 200};   // x and z extent, centred on the origin
+    Vec2 size{200, 200};   // x and z extent
+    Vec2 centre{0, 0};     // world x, z of the middle (the height function gets world x, z)
     int cellsX = 50;
     int cellsZ = 50;
     std::function<float(float x, float z)> height;
@@ -62,6 +65,11 @@ public:
     // edge to the right edge, v is distance / uvLength, so markings repeat along it.
     static Mesh RoadStrip(const std::vector<Vec3>& points, const RoadOptions& options = {});
     static Mesh Terrain(const TerrainOptions& options);
+    // The same terrain cut into tilesX x tilesZ meshes (cells split evenly, so each
+    // tile has cellsX / tilesX cells across), each with its own bounds, so the renderer
+    // culls the parts out of view instead of shading every vertex of a large map.
+    // Vertices are in world x, z: place every tile at the origin.
+    static std::vector<Mesh> TerrainTiles(const TerrainOptions& options, int tilesX, int tilesZ);
     static Color DefaultTerrainColor(float height, float slope);
 
     // --- combining ---------------------------------------------------------------------

@@ -19,6 +19,7 @@ public:
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials);
 
     std::shared_ptr<Mesh> mesh;
+    // Into the sun's shadow map; the mesh should be closed (its back faces are drawn).
     bool castShadows = true;
     bool receiveShadows = true;
 

@@ -107,17 +107,21 @@ public:
     }
 
     // sdf(pixel centre) in pixels; colour(pixel centre) lets a shape carry a gradient.
-    void Fill(const std::function<float(Vec2)>& sdf, const std::function<Color(Vec2)>& color) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
+    // Only pixels inside [lo, hi] (pixels; the whole picture by default) are visited.
+    void Fill(const std::function<float(Vec2)>& sdf, const std::function<Color(Vec2)>& color, Vec2 lo = Vec2{-1e9f},
+              Vec2 hi = Vec2{1e9f}) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1), x1 = std::min(w_, static_cast<int>(std::ceil(hi.x)) + 1);
+        const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1), y1 = std::min(h_, static_cast<int>(std::ceil(hi.y)) + 1);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
                 const Vec2 p{x + 0.5f, y + 0.5f};
                 const float cov = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
                 if (cov > 0) Blend(x, y, color(p), cov);
             }
         }
     }
-    void Fill(const std::function<float(Vec2)>& sdf, Color c) {
-        Fill(sdf, [c](Vec2) { return c; });
+    void Fill(const std::function<float(Vec2)>& sdf, Color c, Vec2 lo = Vec2{-1e9f}, Vec2 hi = Vec2{1e9f}) {
+        Fill(sdf, [c](Vec2) { return c; }, lo, hi);
     }
 
     // A shape given in a square frame: n in [-1, 1] over the shorter side, y up.
@@ -372,8 +376,9 @@ std::shared_ptr<Texture> ProceduralTextures::Splash(int width, int height) {
     }
     const Vec2 sun{W * 0.74f, H * 0.42f};
     paint.Fill([&](Vec2 p) { return SdCircle(p - sun, H * 0.2f); },
-               [&](Vec2 p) { return Color{1.0f, 0.85f, 0.55f, 0.35f * (1.0f - glm::length(p - sun) / (H * 0.2f))}; });
-    paint.Fill([&](Vec2 p) { return SdCircle(p - sun, H * 0.075f); }, Color::Hex(0xFFE7A8));
+               [&](Vec2 p) { return Color{1.0f, 0.85f, 0.55f, 0.35f * (1.0f - glm::length(p - sun) / (H * 0.2f))}; },
+               sun - H * 0.2f, sun + H * 0.2f);
+    paint.Fill([&](Vec2 p) { return SdCircle(p - sun, H * 0.075f); }, Color::Hex(0xFFE7A8), sun - H * 0.075f, sun + H * 0.075f);
 
     // Two ranges of faceted hills.
     auto ridge = [&](float base, float amp, int seed, int peaks) {
@@ -386,19 +391,22 @@ std::shared_ptr<Texture> ProceduralTextures::Splash(int width, int height) {
         return poly;
     };
     const auto far = ridge(0.3f, 0.16f, 1, 9), nearHills = ridge(0.2f, 0.12f, 2, 7);
-    paint.Fill([&](Vec2 p) { return SdPolygon(p, far); }, Color::Hex(0x5A5C94));
-    paint.Fill([&](Vec2 p) { return SdPolygon(p, nearHills); }, Color::Hex(0x2F6B4F));
+    paint.Fill([&](Vec2 p) { return SdPolygon(p, far); }, Color::Hex(0x5A5C94), {0, 0}, {W, H * 0.5f});
+    paint.Fill([&](Vec2 p) { return SdPolygon(p, nearHills); }, Color::Hex(0x2F6B4F), {0, 0}, {W, H * 0.36f});
     // Road.
-    paint.Fill([&](Vec2 p) { return SdBox(p - Vec2{W * 0.5f, H * 0.1f}, Vec2{W, H * 0.065f}); }, Color::Hex(0x3A3C42));
-    for (int i = 0; i < 12; ++i)
-        paint.Fill([&](Vec2 p) { return SdBox(p - Vec2{W * (i + 0.25f) / 12, H * 0.1f}, Vec2{W * 0.022f, H * 0.006f}); },
-                   Color::Hex(0xF2C230));
+    paint.Fill([&](Vec2 p) { return SdBox(p - Vec2{W * 0.5f, H * 0.1f}, Vec2{W, H * 0.065f}); }, Color::Hex(0x3A3C42),
+               {0, H * 0.03f}, {W, H * 0.17f});
+    for (int i = 0; i < 12; ++i) {
+        const Vec2 c{W * (i + 0.25f) / 12, H * 0.1f}, half{W * 0.022f, H * 0.006f};
+        paint.Fill([&](Vec2 p) { return SdBox(p - c, half); }, Color::Hex(0xF2C230), c - half, c + half);
+    }
 
     // The car carrier: cab, two decks, wheels, and three cars aboard.
     const float ground = H * 0.14f;
     const float truckX = W * 0.2f;
     auto box = [&](float x, float y, float w, float h, Color c, float r = 0) {
-        paint.Fill([&](Vec2 p) { return SdBox(p - Vec2{x + w * 0.5f, y + h * 0.5f}, Vec2{w * 0.5f - r, h * 0.5f - r}) - r; }, c);
+        paint.Fill([&](Vec2 p) { return SdBox(p - Vec2{x + w * 0.5f, y + h * 0.5f}, Vec2{w * 0.5f - r, h * 0.5f - r}) - r; }, c,
+                   {x, y}, {x + w, y + h});
     };
     const float unit = H * 0.01f;
     box(truckX + 52 * unit, ground + 3 * unit, 14 * unit, 14 * unit, Color::Hex(0xD7352B), unit * 1.5f);  // cab
@@ -416,8 +424,8 @@ std::shared_ptr<Texture> ProceduralTextures::Splash(int width, int height) {
     car(truckX + 12 * unit, ground + 16.4f * unit, Color::Hex(0x35B563));
     for (float wx : {6.0f, 18.0f, 38.0f, 58.0f}) {
         const Vec2 c{truckX + wx * unit, ground + 3 * unit};
-        paint.Fill([&](Vec2 p) { return SdCircle(p - c, 3.2f * unit); }, Color::Hex(0x1B1C1F));
-        paint.Fill([&](Vec2 p) { return SdCircle(p - c, 1.3f * unit); }, Color::Hex(0xA9AEB5));
+        paint.Fill([&](Vec2 p) { return SdCircle(p - c, 3.2f * unit); }, Color::Hex(0x1B1C1F), c - 3.2f * unit, c + 3.2f * unit);
+        paint.Fill([&](Vec2 p) { return SdCircle(p - c, 1.3f * unit); }, Color::Hex(0xA9AEB5), c - 1.3f * unit, c + 1.3f * unit);
     }
     auto t = paint.ToTexture("Splash");
     DrawText(*t, "BREVLO", H * 0.24f, {W * 0.5f, H * 0.2f}, Color::White(), true, H * 0.008f, Color::Hex(0x1A2440));

@@ -33,7 +33,7 @@ public:
     // Tyre tread around the circumference (u) and across the width (v), for a cylinder's
     // side. Patterns 0..kTyreTreadCount-1: blocks, zigzag, directional V, ribs, lugs.
     static constexpr int kTyreTreadCount = 5;
-    static std::shared_ptr<Texture> TyreTread(int pattern, int width = 512, int height = 128);
+    static std::shared_ptr<Texture> TyreTread(int pattern, int width = 256, int height = 64);
     // A square decal, white (with light grey detail) on transparent.
     static std::shared_ptr<Texture> Sticker(StickerMotif motif, int size = 256, int number = 7);
     static std::shared_ptr<Texture> RoadMarkings(const RoadMarkingOptions& options = {}, int width = 128, int height = 256);

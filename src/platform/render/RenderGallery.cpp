@@ -129,7 +129,10 @@ CarParts MakeCarParts() {
         {&wedge, Place({0, 1.03f, 0.93f}, {0, 180, 0}, {1.5f, 0.34f, 0.5f})},
     }));
     const Mesh wheel = [] {
-        Mesh m = MeshBuilder::Cylinder(0.36f, 0.28f, 12, Color::Hex(0x1E1F22));
+        // Tyre and hub cap by vertex colour, so all four wheels stay one draw.
+        const Mesh tyre = MeshBuilder::Cylinder(0.36f, 0.26f, 12, Color::Hex(0x303136));
+        const Mesh hub = MeshBuilder::Cylinder(0.2f, 0.3f, 8, Color::Hex(0xB9BFC7));
+        Mesh m = MeshBuilder::Combine({{&tyre, Mat4(1.0f)}, {&hub, Mat4(1.0f)}});
         MeshBuilder::Transform(m, Place({0, 0, 0}, {0, 0, 90}));
         return m;
     }();
@@ -145,8 +148,9 @@ SceneObject& AddCar(World& w, SceneObject* parent, const std::string& name, cons
     SceneObject& car = Make(w, name, parent, position, {0, yaw, 0});
     car.AddComponent<MeshRenderer>(parts.body, Lit(paint, 0.7f));
     Make(w, "Glass", &car, {0, 0, 0}).AddComponent<MeshRenderer>(parts.glass, std::move(glass)).gameObject().layer = kDetailLayer;
-    Make(w, "Wheels", &car, {0, 0, 0}).AddComponent<MeshRenderer>(parts.wheels, std::move(rubber)).gameObject().layer =
-        kDetailLayer;
+    MeshRenderer& wheels = Make(w, "Wheels", &car, {0, 0, 0}).AddComponent<MeshRenderer>(parts.wheels, std::move(rubber));
+    wheels.gameObject().layer = kDetailLayer;
+    wheels.castShadows = false;  // hidden under the body's shadow anyway
     if (sticker) {
         static const MeshPtr decal = Share(MeshBuilder::Plane({1, 1}));
         for (float side : {-1.0f, 1.0f}) {
@@ -165,15 +169,10 @@ float Hills(float x, float z) {
     const float r = std::sqrt(x * x + z * z);
     const float ring = std::clamp((r - 45.0f) / 70.0f, 0.0f, 1.0f);
     const float wave = 7.0f + 5.0f * std::sin(x * 0.045f + 1.3f) * std::cos(z * 0.038f) + 3.0f * std::sin(x * 0.11f + z * 0.07f);
-    float h = ring * ring * (3 - 2 * ring) * std::max(wave, 0.0f) * 1.6f;
-    // The pond's bowl.
-    const float dx = x + 13.0f, dz = z - 2.5f;
-    const float pond = std::sqrt(dx * dx + dz * dz);
-    if (pond < 8.0f) h -= 1.4f * (1.0f - pond / 8.0f) * (1.0f - pond / 8.0f) * 2.0f;
-    return h;
+    return ring * ring * (3 - 2 * ring) * std::max(wave, 0.0f) * 1.6f;
 }
 
-void BuildWorld(World& w) {
+void BuildWorld(World& w, const std::shared_ptr<Texture>& splashPicture) {
     auto sky = std::make_shared<Material>(ShaderKind::Sky, "GallerySky");
     sky->SetColor("_SkyTint", Color::Hex(0x2F6FC8));
     sky->SetColor("_HorizonColor", Color::Hex(0xCADCEA));
@@ -181,8 +180,8 @@ void BuildWorld(World& w) {
     sky->SetFloat("_CloudCover", 0.55f);
     sky->SetFloat("_Rotation", 20.0f);
     RenderSettings::skybox = sky;
-    RenderSettings::ambientLight = Color::Hex(0x9DB0CC);
-    RenderSettings::ambientGroundColor = Color::Hex(0x6B6152);
+    RenderSettings::ambientLight = Color::Hex(0x8596B0);
+    RenderSettings::ambientGroundColor = Color::Hex(0x5E574C);
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Linear;
     RenderSettings::fogColor = Color::Hex(0xC4D5E2);
@@ -190,28 +189,34 @@ void BuildWorld(World& w) {
     RenderSettings::fogEndDistance = 190.0f;
     RenderSettings::shadowDistance = 60.0f;
 
-    SceneObject& sunObject = Make(w, "Sun", nullptr, {0, 30, 0}, {48, 150, 0});
+    // From the front left, so the faces turned to the camera are lit and shadows fall
+    // back across the plaza.
+    SceneObject& sunObject = Make(w, "Sun", nullptr, {0, 30, 0}, {44, 38, 0});
     Light& sun = sunObject.AddComponent<Light>();
     sun.color = Color::Hex(0xFFF1DA);
-    sun.intensity = 1.15f;
+    sun.intensity = 1.25f;
     sun.shadows = LightShadows::Soft;
-    sun.shadowStrength = 0.75f;
+    sun.shadowStrength = 0.85f;
 
     // Aimed left of the showcase so it sits in the part of the screen the UI panel
     // leaves free.
-    SceneObject& camObject = Make(w, "Main Camera", nullptr, {7.5f, 5.9f, -15.0f}, {13, -13, 0});
+    SceneObject& camObject = Make(w, "Main Camera", nullptr, {9.0f, 5.4f, -10.5f}, {16, -20, 0});
     camObject.SetTag("MainCamera");
     Camera& cam = camObject.AddComponent<Camera>();
-    cam.fieldOfView = 52;
+    cam.fieldOfView = 54;
     cam.farClipPlane = 400;
 
     // Ground, road, pond.
     TerrainOptions terrain;
     terrain.size = {420, 420};
-    terrain.cellsX = terrain.cellsZ = 70;
+    terrain.cellsX = terrain.cellsZ = 40;
     terrain.height = Hills;
-    auto& ground = Show(w, "Terrain", nullptr, Share(MeshBuilder::Terrain(terrain)), Lit(Color::White()), {0, 0, 0});
-    ground.castShadows = false;
+    auto grassMaterial = Lit(Color::White());
+    SceneObject& terrainRoot = Make(w, "Terrain", nullptr, {0, 0, 0});
+    for (Mesh& tile : MeshBuilder::TerrainTiles(terrain, 4, 4)) {
+        auto& r = Show(w, "TerrainTile", &terrainRoot, Share(std::move(tile)), grassMaterial, {0, 0, 0});
+        r.castShadows = false;
+    }
 
     RoadOptions road;
     road.width = 7.0f;
@@ -226,18 +231,22 @@ void BuildWorld(World& w) {
     roadRenderer.SetSharedMaterials({roadMaterial, Lit(Color::White())});
     roadRenderer.castShadows = false;
 
+    // A pond on a sandy bank, a hand's breadth above the ground.
     auto water = std::make_shared<Material>(ShaderKind::Water, "Pond");
-    auto& pond = Show(w, "Pond", nullptr, Share(MeshBuilder::Plane({15, 15}, 1, 1)), water, {-13, -0.55f, 2.5f});
+    auto& bank = Show(w, "PondBank", nullptr, Share(MeshBuilder::Cylinder(6.4f, 0.06f, 18)), Lit(Color::Hex(0xD8C48E)),
+                      {16.5f, 0.03f, 3.0f});
+    bank.castShadows = false;
+    auto& pond = Show(w, "Pond", nullptr, Share(MeshBuilder::Cylinder(5.6f, 0.05f, 18)), water, {16.5f, 0.07f, 3.0f});
     pond.castShadows = false;
 
     // A plaza for the showcase.
-    auto& plaza = Show(w, "Plaza", nullptr, Share(MeshBuilder::Box({26, 0.2f, 14}, Color::White(), 0.5f)),
+    auto& plaza = Show(w, "Plaza", nullptr, Share(MeshBuilder::Box({21, 0.2f, 14}, Color::White(), 0.5f)),
                        [] {
                            auto m = Lit(Color::Hex(0xE4E0D8));
                            m->SetMainTexture(ProceduralTextures::Checker(128, 2, Color::Hex(0xFFFFFF), Color::Hex(0xD6D2CA)));
                            return m;
                        }(),
-                       {3, 0.1f, 9});
+                       {0.5f, 0.1f, 9});
     plaza.castShadows = false;
 
     // Every builder on a pedestal.
@@ -261,7 +270,7 @@ void BuildWorld(World& w) {
         {"CylinderExhibit", Share(MeshBuilder::Cylinder(0.6f, 1.3f, 8)), stripes, {}},
     };
     for (int i = 0; i < 5; ++i) {
-        const float x = -7.0f + i * 3.2f;
+        const float x = -4.2f + i * 3.0f;
         Show(w, "Pedestal", nullptr, pedestal, stone, {x, 0.45f, 6.0f}).gameObject().layer = kDetailLayer;
         Show(w, exhibits[i].name, nullptr, exhibits[i].mesh, exhibits[i].material, {x, 1.35f, 6.0f}, exhibits[i].euler)
             .gameObject()
@@ -270,14 +279,14 @@ void BuildWorld(World& w) {
 
     // Tyres showing every tread pattern.
     const TyreParts tyre = MakeTyreParts(0.55f, 0.38f);
-    auto wall = Lit(Color::Hex(0x26272B));
+    auto wall = Lit(Color::Hex(0x3A3B40));
     auto rim = Lit(Color::Hex(0xC9CED6), 0.9f);
     const Color tyreTints[] = {Color::Hex(0x3A3B40), Color::Hex(0x4A3A30), Color::Hex(0x30394A), Color::Hex(0x3F3F3F),
                                Color::Hex(0x51402A)};
     for (int i = 0; i < ProceduralTextures::kTyreTreadCount; ++i) {
         auto tread = Lit(tyreTints[i]);
         tread->SetMainTexture(ProceduralTextures::TyreTread(i));
-        AddTyre(w, nullptr, tyre, {-7.0f + i * 1.3f, 0.55f + 0.2f, 2.2f}, {0, 28, 0}, tread, wall, rim);
+        AddTyre(w, nullptr, tyre, {-2.8f + i * 1.3f, 0.55f + 0.2f, 2.6f}, {0, 28, 0}, tread, wall, rim);
     }
 
     // Sticker wall.
@@ -289,7 +298,7 @@ void BuildWorld(World& w) {
     const MeshPtr decalPlane = Share(MeshBuilder::Plane({1, 1}));
     std::vector<MaterialPtr> stickerMaterials;
     for (int i = 0; i < kStickerMotifCount; ++i) {
-        auto m = Decal(ProceduralTextures::Sticker(static_cast<StickerMotif>(i), 256, 7), stickerColors[i]);
+        auto m = Decal(ProceduralTextures::Sticker(static_cast<StickerMotif>(i), 128, 7), stickerColors[i]);
         stickerMaterials.push_back(m);
         auto& r = Show(w, "Sticker" + std::to_string(i), nullptr, decalPlane, m, {-2.6f + i * 1.4f, 1.8f, 14.33f},
                        {-90, 0, 0}, {1.2f, 1, 1.2f});
@@ -300,8 +309,8 @@ void BuildWorld(World& w) {
     // Cars: a turntable one turned by an animator, others parked.
     const CarParts carParts = MakeCarParts();
     auto glass = Lit(Color::Hex(0x1D2A3A), 0.95f);
-    auto rubber = Lit(Color::Hex(0x1E1F22));
-    SceneObject& turntable = Make(w, "Turntable", nullptr, {-3.5f, 0.2f, 10.5f});
+    auto rubber = Lit(Color::White(), 0.2f);
+    SceneObject& turntable = Make(w, "Turntable", nullptr, {-1.5f, 0.2f, 10.5f});
     turntable.AddComponent<MeshRenderer>(Share(MeshBuilder::Cylinder(2.8f, 0.2f, 24)), Lit(Color::Hex(0x5E6670), 0.4f));
     AddCar(w, &turntable, "ShowCar", carParts, {0, 0.1f, 0}, 0, Color::Hex(0xD7263D), glass, rubber, stickerMaterials[1]);
     auto spin = std::make_shared<AnimationClip>();
@@ -311,12 +320,12 @@ void BuildWorld(World& w) {
     spinner.clip = spin;
     spinner.SetNormalizedTime(0.1f);
 
-    AddCar(w, nullptr, "ParkedCar", carParts, {8.5f, 0.2f, 3.6f}, -70, Color::Hex(0x1B98E0), glass, rubber,
+    AddCar(w, nullptr, "ParkedCar", carParts, {6.8f, 0.2f, 3.2f}, -62, Color::Hex(0x1B98E0), glass, rubber,
            stickerMaterials[0]);
 
     // A lifter platform raised and lowered by an animator whose speed the "Speed"
     // parameter sets, as the truck's lifter is.
-    SceneObject& lifter = Make(w, "Lifter", nullptr, {11.5f, 0.2f, 10.5f});
+    SceneObject& lifter = Make(w, "Lifter", nullptr, {8.0f, 0.2f, 11.0f});
     auto metal = Lit(Color::Hex(0xA7AFB9), 0.6f);
     for (float x : {-1.6f, 1.6f})
         Show(w, "Post", &lifter, Share(MeshBuilder::Box({0.3f, 4.2f, 0.3f})), metal, {x, 2.1f, 1.9f}).gameObject().layer =
@@ -336,7 +345,7 @@ void BuildWorld(World& w) {
     // The car carrier: merged boxes per material.
     {
         const Mesh box = MeshBuilder::Box({1, 1, 1});
-        SceneObject& truck = Make(w, "Truck", nullptr, {18.0f, 0.0f, 9.5f}, {0, -32, 0});
+        SceneObject& truck = Make(w, "Truck", nullptr, {18.5f, 0.0f, 13.5f}, {0, -105, 0});
         truck.AddComponent<MeshRenderer>(
             Share(MeshBuilder::Combine({
                 {&box, Place({0, 1.9f, 5.2f}, {}, {2.5f, 2.2f, 2.2f})},
@@ -360,7 +369,9 @@ void BuildWorld(World& w) {
                                         metal);
         std::vector<CombineInstance> wheels;
         const Mesh truckWheel = [] {
-            Mesh m = MeshBuilder::Cylinder(0.55f, 0.45f, 14, Color::Hex(0x1E1F22));
+            const Mesh tyre = MeshBuilder::Cylinder(0.55f, 0.42f, 14, Color::Hex(0x303136));
+            const Mesh hub = MeshBuilder::Cylinder(0.3f, 0.46f, 8, Color::Hex(0xB9BFC7));
+            Mesh m = MeshBuilder::Combine({{&tyre, Mat4(1.0f)}, {&hub, Mat4(1.0f)}});
             MeshBuilder::Transform(m, Place({0, 0, 0}, {0, 0, 90}));
             return m;
         }();
@@ -376,30 +387,30 @@ void BuildWorld(World& w) {
     // Sprites: a poster showing the splash picture, and a billboard sign.
     SceneObject& poster = Make(w, "Poster", nullptr, {-9.5f, 4.4f, 16.5f}, {0, -18, 0});
     SpriteRenderer& posterSprite = poster.AddComponent<SpriteRenderer>();
-    posterSprite.texture = ProceduralTextures::Splash(512, 256);
+    posterSprite.texture = splashPicture;
     posterSprite.size = {8, 4};
     Show(w, "PosterPost", nullptr, Share(MeshBuilder::Box({0.25f, 2.4f, 0.25f})), metal, {-9.5f, 1.2f, 16.6f})
         .gameObject()
         .layer = kDetailLayer;
     // A parking sign: a blue disc with a white letter in front, both facing the camera.
-    SceneObject& sign = Make(w, "ParkingSign", nullptr, {13.0f, 3.1f, 1.5f});
+    SceneObject& sign = Make(w, "ParkingSign", nullptr, {11.6f, 2.6f, -0.6f});
     SpriteRenderer& plate = sign.AddComponent<SpriteRenderer>();
     plate.texture = ProceduralTextures::Disc(128);
     plate.color = Color::Hex(0x2D7FF9);
-    plate.size = {1.2f, 1.2f};
+    plate.size = {1.0f, 1.0f};
     plate.billboard = true;
     SpriteRenderer& letter = Make(w, "Letter", &sign, {0, 0, 0}).AddComponent<SpriteRenderer>();
     letter.texture = ProceduralTextures::Text("P", 96, Color::White(), true, 10);
-    letter.size = {0.62f, 0.78f};
+    letter.size = {0.52f, 0.65f};
     letter.billboard = true;
     letter.sortingOrder = 1;
-    Show(w, "SignPost", nullptr, Share(MeshBuilder::Cylinder(0.07f, 2.5f, 6)), metal, {13.0f, 1.25f, 1.5f})
+    Show(w, "SignPost", nullptr, Share(MeshBuilder::Cylinder(0.07f, 2.0f, 6)), metal, {11.6f, 1.0f, -0.6f})
         .gameObject()
         .layer = kDetailLayer;
 
     // Light rain, so the scene stays readable.
     ParticleRain& rain = Make(w, "Rain", nullptr, {0, 0, 0}).AddComponent<ParticleRain>();
-    rain.intensity = 0.5f;
+    rain.intensity = 0.6f;
 
     // Sky insets: the same sky at exposure 1 and 1.4 (the lightning flash), each camera
     // with its own copy of the material, seeing nothing but the sky.
@@ -408,7 +419,7 @@ void BuildWorld(World& w) {
         SceneObject& o = Make(w, i == 0 ? "SkyCamera1" : "SkyCamera14", nullptr, {0, 2, 0}, {-22, 40, 0});
         Camera& c = o.AddComponent<Camera>();
         c.depth = 1.0f + i;
-        c.rect = {0.705f + i * 0.147f, 0.69f, 0.14f, 0.285f};
+        c.rect = {0.77f + i * 0.113f, 0.735f, 0.108f, 0.24f};
         c.cullingMask = 0;
         c.fieldOfView = 70;
         c.skybox = sky->Clone();
@@ -507,7 +518,7 @@ public:
     }
 };
 
-void BuildUi(World& w) {
+void BuildUi(World& w, const std::shared_ptr<Texture>& splashPicture) {
     const Color ink = Color::Hex(0xF4F6FA);
     SceneObject& canvasObject = w.CreateObject("GalleryCanvas");
     canvasObject.AddComponent<Canvas>();
@@ -588,7 +599,7 @@ void BuildUi(World& w) {
     AddLabel(UiNode(w, "StickerLabel", &panel, 18, y, 300, 20), "Textures: splash, stickers", 16, Color::Hex(0xAFC3D9));
     y += 24;
     Image& splash = AddImage(UiNode(w, "Splash", &panel, 18, y, 170, 85), Color::White());
-    splash.texture = ProceduralTextures::Splash(512, 256);
+    splash.texture = splashPicture;
     splash.preserveAspect = true;
     const Color tints[] = {Color::Hex(0xFFD23F), Color::Hex(0xFF6B35), Color::Hex(0x5BC0EB), Color::Hex(0xFFFFFF),
                            Color::Hex(0x9BC53D), Color::Hex(0xE55934), Color::Hex(0xC9ADA7), Color::Hex(0xFF5D8F),
@@ -603,7 +614,7 @@ void BuildUi(World& w) {
     // Minimap: an orthographic camera above the plaza drawing into a render texture,
     // shown by a raw image in the corner.
     auto minimapTexture = std::make_shared<RenderTexture>(256, 256);
-    SceneObject& mapCam = Make(w, "MinimapCamera", nullptr, {3, 60, 6}, {90, 0, 0});
+    SceneObject& mapCam = Make(w, "MinimapCamera", nullptr, {4, 60, 6}, {90, 0, 0});
     Camera& mc = mapCam.AddComponent<Camera>();
     mc.orthographic = true;
     mc.orthographicSize = 22;
@@ -612,6 +623,7 @@ void BuildUi(World& w) {
     mc.backgroundColor = Color::Hex(0x35523A);
     mc.depth = -1;
     mc.cullingMask = ~(1u << kDetailLayer);
+    mc.renderShadows = false;
     SceneObject& mapFrame = w.CreateObject("MinimapFrame", &canvasObject);
     mapFrame.AddComponent<RectTransform>().SetPoint({1, 0}, {-16, 16}, {212, 212}, Vec2{1, 0});
     AddImage(mapFrame, Color{0.07f, 0.09f, 0.13f, 0.85f}, 14);
@@ -624,10 +636,10 @@ void BuildUi(World& w) {
     mapText.outline = true;
 
     // Captions under the sky insets.
-    const char* captions[] = {"Sky exposure 1.0", "Exposure 1.4 (flash)"};
+    const char* captions[] = {"Exposure 1.0", "Exposure 1.4"};
     for (int i = 0; i < 2; ++i) {
         SceneObject& cap = w.CreateObject("SkyCaption" + std::to_string(i), &canvasObject);
-        cap.AddComponent<RectTransform>().SetPoint({0.705f + i * 0.147f, 0.69f}, {0, 4}, {180, 24}, Vec2{0, 0});
+        cap.AddComponent<RectTransform>().SetPoint({0.77f + i * 0.113f, 0.735f}, {3, 3}, {140, 20}, Vec2{0, 0});
         Text& t = AddLabel(cap, captions[i], 15, ink, TextAnchor::LowerLeft, true);
         t.shadow = true;
         t.shadowColor = Color{0, 0, 0, 0.8f};
@@ -639,8 +651,10 @@ void BuildUi(World& w) {
 void RenderGallery::Build(World& world) {
     RenderSettings::Reset();
     World::BuildScope scope(world);
-    BuildWorld(world);
-    BuildUi(world);
+    // One splash picture for the poster and the panel.
+    const std::shared_ptr<Texture> splash = ProceduralTextures::Splash(512, 256);
+    BuildWorld(world, splash);
+    BuildUi(world, splash);
 }
 
 }  // namespace platform

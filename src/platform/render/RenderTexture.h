@@ -8,7 +8,11 @@ namespace platform {
 
 // A texture the GPU draws into: a camera with this as its targetTexture renders here
 // instead of to the screen (the minimap), and a UI raw image shows it. It has no CPU
-// pixels; the colour buffer and a depth buffer live on the GPU only.
+// pixels; the colour buffers and a depth buffer live on the GPU only.
+//
+// Two colour buffers take turns: a camera draws into one while the other, the last
+// finished picture, is what samplers read. Reading a texture that is still being drawn
+// would make software GL wait for all the work queued before it.
 class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height);
@@ -17,18 +21,24 @@ public:
     // Takes effect at the next draw into it.
     void Resize(int width, int height);
 
+    // The last finished picture.
     uint32_t NativeId() override;
     bool isRenderTarget() const override { return true; }
 
     // --- renderer internals --------------------------------------------------------
-    // The framebuffer name, creating it first when needed. Needs a current GL context.
+    // The framebuffer to draw the next picture into, created when needed. Needs a
+    // current GL context.
     uint32_t NativeFramebuffer();
+    // Called when a picture is finished: it becomes what NativeId shows.
+    void MarkDrawn();
 
 private:
     void Create();
     void ReleaseTarget();
-    uint32_t framebuffer_ = 0;
+    uint32_t colour_[2] = {0, 0};
+    uint32_t framebuffer_[2] = {0, 0};
     uint32_t depth_ = 0;
+    int front_ = 0;  // the buffer samplers read; the other one is drawn into
     int builtWidth_ = 0;
     int builtHeight_ = 0;
 };

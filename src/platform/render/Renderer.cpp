@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <epoxy/gl.h>
+
 
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/ScenePass.h"
@@ -27,15 +29,34 @@ void Renderer::SyncScreen() {
         Screen::SetSize(device_.width(), device_.height());
 }
 
+namespace {
+// Drains GL's error flags; logs the first of a run so a broken state shows up once,
+// not every frame.
+int CheckErrors() {
+    static bool reported = false;
+    int count = 0;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && count < 16; e = glGetError()) {
+        if (!reported) Log::Error("render: GL error " + std::to_string(e));
+        reported = true;
+        ++count;
+    }
+    return count;
+}
+}  // namespace
+
 void Renderer::Render(World& world) {
     stats_ = {};
     SyncScreen();
-    passes_->scene.Render(world, device_.width(), device_.height(), stats_);
-    passes_->ui.Render(world, device_.width(), device_.height(), stats_);
+    // The UI is laid out while the shadow map rasterizes.
+    passes_->scene.Begin(world, stats_);
+    passes_->ui.Prepare(world, stats_);
+    passes_->scene.DrawCameras(device_.width(), device_.height(), stats_);
+    passes_->ui.Draw(device_.width(), device_.height(), stats_);
+    stats_.glErrors = CheckErrors();
     if (!pendingScreenshot_.empty()) {
         const std::string path = std::move(pendingScreenshot_);
         pendingScreenshot_.clear();
-        if (device_.SavePng(path)) Log::Info("screenshot " + path);
+        device_.SavePng(path);
     }
 }
 
@@ -43,11 +64,15 @@ void Renderer::RenderScene(World& world) {
     stats_ = {};
     SyncScreen();
     passes_->scene.Render(world, device_.width(), device_.height(), stats_);
+    stats_.glErrors = CheckErrors();
 }
 
 void Renderer::RenderUi(World& world) {
+    stats_.uiBatches = 0;
+    stats_.uiQuads = 0;
     SyncScreen();
     passes_->ui.Render(world, device_.width(), device_.height(), stats_);
+    stats_.glErrors += CheckErrors();
 }
 
 bool Renderer::Screenshot(const std::string& path) {
@@ -55,9 +80,7 @@ bool Renderer::Screenshot(const std::string& path) {
         pendingScreenshot_ = path;
         return true;
     }
-    const bool ok = device_.SavePng(path);
-    if (ok) Log::Info("screenshot " + path);
-    return ok;
+    return device_.SavePng(path);
 }
 
 }  // namespace platform

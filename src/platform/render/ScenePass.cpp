@@ -115,6 +115,7 @@ struct ScenePass::Impl {
 
     // Shadow state of this frame.
     bool shadowsOn = false;
+    Frustum shadowFrustum{};
     Mat4 shadowMatrix{1.0f};
     float shadowNormalOffset = 0;
 
@@ -247,7 +248,7 @@ struct ScenePass::Impl {
 
     // --- programs and materials -----------------------------------------------------------
 
-    ShaderProgram* ProgramFor(const Material& m, bool receiveShadows) {
+    ShaderProgram* ProgramFor(const Material& m, bool receiveShadows) const {
         uint32_t flags = m.IsKeywordEnabled("_ALPHATEST_ON") ? kProgramAlphaTest : 0u;
         if (m.mainTexture()) flags |= kProgramTextured;
         switch (m.shader) {
@@ -402,10 +403,18 @@ struct ScenePass::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
         glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        // Depth writes happen only with the depth test on (the UI pass leaves it off).
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // Both faces: open shapes (walls, ramps, planes) still cast.
-        glDisable(GL_CULL_FACE);
+        // Back faces only: half the depth fill, and the stored depth lies behind the lit
+        // front faces, so they do not shadow themselves. Meshes that cast must be closed
+        // (open sheets such as decals should not cast).
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.1f, 2.0f);
         depthProgram->Use();
@@ -414,6 +423,7 @@ struct ScenePass::Impl {
         current = nullptr;
         currentMesh = nullptr;
         const Frustum frustum = Frustum::From(lightViewProj);
+        shadowFrustum = frustum;
         ShaderProgram* alphaProgram = nullptr;
         for (const MeshItem& item : meshes) {
             if (!item.renderer->castShadows || !frustum.Sees(item.center, item.radius)) continue;
@@ -450,6 +460,7 @@ struct ScenePass::Impl {
             stats.triangles += static_cast<int>(item.mesh->indices.size() / 3);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
         current = nullptr;
         shadowsOn = true;
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
@@ -487,6 +498,12 @@ struct ScenePass::Impl {
         if (sky && sky->shader != ShaderKind::Sky) sky.reset();
         switch (cam.clearFlags) {
             case CameraClearFlags::Skybox:
+                // The sky covers every pixel the scene leaves, so only depth needs clearing.
+                if (sky) {
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    break;
+                }
+                [[fallthrough]];
             case CameraClearFlags::SolidColor: {
                 const Color bg = cam.backgroundColor;
                 glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -518,7 +535,11 @@ struct ScenePass::Impl {
             for (int s = 0; s < subs; ++s) {
                 Material* m = item.renderer->MaterialForSubMesh(s);
                 if (!m) m = &defaultMaterial;
-                ShaderProgram* p = ProgramFor(*m, item.renderer->receiveShadows);
+                // Sampling the shadow map is the dearest part of the lit shader on a
+                // software rasterizer; whatever lies outside the shadowed box skips it.
+                const bool receives = item.renderer->receiveShadows && shadowsOn && cam.renderShadows &&
+                                      shadowFrustum.Sees(item.center, item.radius);
+                ShaderProgram* p = ProgramFor(*m, receives);
                 if (!p) continue;
                 const Draw d{&item, nullptr, m, p, s, glm::length(item.center - cameraPos)};
                 (m->isTransparent() ? transparent : opaque).push_back(d);
@@ -577,7 +598,7 @@ struct ScenePass::Impl {
             glDepthMask(GL_FALSE);
             for (const Draw& d : transparent) {
                 if (d.sprite) {
-                    DrawSprite(*d.sprite, cam, ci.world, *d.program, stats);
+                    DrawSprite(*d.sprite, ci.world, *d.program, stats);
                     continue;
                 }
                 glEnable(GL_CULL_FACE);
@@ -629,7 +650,7 @@ struct ScenePass::Impl {
         glEnable(GL_CULL_FACE);
     }
 
-    void DrawSprite(const SpriteItem& s, const Camera& cam, const Mat4& camWorld, ShaderProgram& p, RenderStats& stats) {
+    void DrawSprite(const SpriteItem& s, const Mat4& camWorld, ShaderProgram& p, RenderStats& stats) {
         const SpriteRenderer& sr = *s.sprite;
         Mat4 placement = s.world;
         if (sr.billboard) {
@@ -657,7 +678,6 @@ struct ScenePass::Impl {
         Draw d;
         DrawMesh(*quad, d, stats);
         glEnable(GL_CULL_FACE);
-        (void)cam;
     }
 
     void DrawRain(RenderStats& stats) {
@@ -710,13 +730,40 @@ struct ScenePass::Impl {
         }
     }
 
-    void Render(World& world, int screenW, int screenH, RenderStats& stats) {
+    void Begin(World& world, RenderStats& stats) {
         EnsureGpu();
         time = static_cast<float>(world.time().gameTime);
         Gather(world);
         RenderShadows(stats);
+        // Start the shadow map rasterizing now, so it runs while the caller does other
+        // work before the first camera that samples it.
+        glFlush();
+    }
+
+    // Every camera: render-texture ones first (their pictures appear in this frame's
+    // UI), those that do not sample the shadow map leading so they need not wait for
+    // it; then screen cameras in depth order.
+    void Cameras(int screenW, int screenH, RenderStats& stats) {
+        const auto screenStart = std::find_if(cameras.begin(), cameras.end(),
+                                              [](const CameraItem& c) { return !c.camera->targetTexture; });
+        std::stable_partition(cameras.begin(), screenStart, [](const CameraItem& c) { return !c.camera->renderShadows; });
         const CameraItem* view = ViewCamera();
-        for (const CameraItem& c : cameras) RenderCamera(c, screenW, screenH, &c == view, stats);
+        // With no camera on the screen (a UI-only scene) the UI must not draw over
+        // whatever the last frame left.
+        if (screenStart == cameras.end()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (const CameraItem& c : cameras) {
+            RenderCamera(c, screenW, screenH, &c == view, stats);
+            if (c.camera->targetTexture) c.camera->targetTexture->MarkDrawn();
+        }
+        Finish(screenW, screenH);
+    }
+
+    void Finish(int screenW, int screenH) {
         glBindVertexArray(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screenW, screenH);
@@ -728,8 +775,15 @@ struct ScenePass::Impl {
 ScenePass::ScenePass(ShaderLibrary& shaders) : impl_(std::make_unique<Impl>(shaders)) {}
 ScenePass::~ScenePass() = default;
 
+void ScenePass::Begin(World& world, RenderStats& stats) { impl_->Begin(world, stats); }
+
+void ScenePass::DrawCameras(int screenWidth, int screenHeight, RenderStats& stats) {
+    impl_->Cameras(screenWidth, screenHeight, stats);
+}
+
 void ScenePass::Render(World& world, int screenWidth, int screenHeight, RenderStats& stats) {
-    impl_->Render(world, screenWidth, screenHeight, stats);
+    Begin(world, stats);
+    DrawCameras(screenWidth, screenHeight, stats);
 }
 
 }  // namespace platform

@@ -24,8 +24,12 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    // screenWidth/Height: the default framebuffer's size in pixels.
+    // screenWidth/Height: the default framebuffer's size in pixels. Render is Begin
+    // then DrawCameras; between the two the caller may do CPU work while the GPU makes
+    // the shadow map.
     void Render(World& world, int screenWidth, int screenHeight, RenderStats& stats);
+    void Begin(World& world, RenderStats& stats);
+    void DrawCameras(int screenWidth, int screenHeight, RenderStats& stats);
 
 private:
     struct Impl;

@@ -41,13 +41,23 @@ uniform vec3 uSunDir;       // towards the sun
 uniform vec3 uSunColor;     // linear, intensity applied
 uniform vec3 uAmbientSky;   // linear
 uniform vec3 uAmbientGround;
-out vec4 vColor;            // vertex colour x material colour (display space)
+uniform vec3 uEmission;     // linear
 out vec2 vUv;
-out vec3 vAmbient;          // linear light that shadows do not touch
-out vec3 vSun;              // linear sunlight reaching the face
-out float vFog;             // 1 clear .. 0 fully fogged
+out float vAlpha;
+// Faces are flat, so everything but shadows, highlights and the texture is exact per
+// vertex; and since squaring (to linear light) is multiplicative, the vertex colour,
+// light and fog all fold into three terms here:
+//   colour = vFogAdd + texture^2 * (vLitAmbient + vLitSun * shadow)
+// which keeps the per-pixel work (the cost on software GL) to a few operations.
+out vec3 vLitAmbient;
+out vec3 vLitSun;
+out vec3 vFogAdd;
+#if defined(WATER) || defined(GLOSSY)
+out vec4 vColor;
+out float vFog;
 out vec3 vWorldPos;
 out vec3 vNormal;
+#endif
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
@@ -56,15 +66,25 @@ out vec3 vShadowPos;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
-    vColor = aColor * uColor;
+    vec4 base = aColor * uColor;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
-    // Faces are flat, so per-vertex lighting is exact for everything but shadows and
-    // highlights, and it keeps the per-pixel work (the cost on software GL) small.
-    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vSun = uSunColor * max(dot(n, uSunDir), 0.0);
-    vFog = FogVisibility(length(uCameraPos - world.xyz));
+    vAlpha = base.a;
+    float fog = FogVisibility(length(uCameraPos - world.xyz));
+    vec3 albedo = ToLinear(base.rgb) * fog;
+#ifdef UNLIT
+    vLitAmbient = albedo;
+    vLitSun = vec3(0.0);
+#else
+    vLitAmbient = albedo * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vLitSun = albedo * uSunColor * max(dot(n, uSunDir), 0.0);
+#endif
+    vFogAdd = uFogColor * (1.0 - fog) + uEmission * fog;
+#if defined(WATER) || defined(GLOSSY)
+    vColor = base;
+    vFog = fog;
     vWorldPos = world.xyz;
     vNormal = n;
+#endif
 #ifdef SHADOWS
     // Sampling from a point pushed out along the normal keeps lit faces free of acne
     // without a depth bias large enough to detach shadows from their casters.
@@ -74,83 +94,63 @@ void main() {
 }
 )";
 
+// Lit and Unlit (with UNLIT the sun term is zero and shadows are not compiled in).
 constexpr const char* kLitFragment = R"(
-in vec4 vColor;
 in vec2 vUv;
-in vec3 vAmbient;
-in vec3 vSun;
+in float vAlpha;
+in vec3 vLitAmbient;
+in vec3 vLitSun;
+in vec3 vFogAdd;
+#ifdef GLOSSY
+in vec4 vColor;
 in float vFog;
 in vec3 vWorldPos;
 in vec3 vNormal;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uGloss;
+#endif
 #ifdef SHADOWS
 in vec3 vShadowPos;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uShadowParams;  // x strength, y texel size, z fade start, w fade end (metres)
 #endif
 uniform sampler2D uMainTex;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uEmission;     // linear
-uniform float uGloss;
 uniform float uCutoff;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
+    float alpha = vAlpha;
+    vec3 texel = vec3(1.0);
 #ifdef TEXTURED
-    vec4 base = vColor * texture(uMainTex, vUv);
-#else
-    vec4 base = vColor;
+    vec4 t = texture(uMainTex, vUv);
+    texel = t.rgb * t.rgb;
+    alpha *= t.a;
 #endif
 #ifdef ALPHATEST
-    if (base.a < uCutoff) discard;
+    if (alpha < uCutoff) discard;
 #endif
     float sun = 1.0;
 #ifdef SHADOWS
     // One comparison tap with bilinear filtering: a 2x2-texel soft edge. More taps
-    // cost more than the rest of the shader together on a software rasterizer. The
-    // fade uses the shadow map's depth range instead of the camera distance, which
-    // would need a square root per pixel.
+    // cost more than the rest of the shader on a software rasterizer. Shadows fade
+    // out towards the edges of the shadowed square.
     vec3 p = vShadowPos;
     float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
     float edge = max(abs(p.x - 0.5), abs(p.y - 0.5));
     float fade = clamp((0.5 - edge) * 12.0, 0.0, 1.0);
     sun = 1.0 - uShadowParams.x * fade * inside * (1.0 - texture(uShadowMap, p));
 #endif
-    vec3 albedo = ToLinear(base.rgb);
-    vec3 lit = albedo * (vAmbient + vSun * sun) + uEmission;
+    vec3 c = vFogAdd + texel * (vLitAmbient + vLitSun * sun);
 #ifdef GLOSSY
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 h = normalize(v + uSunDir);
     float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss));
-    lit += uSunColor * (spec * uGloss * 0.6 * sun * step(0.0, dot(n, uSunDir)));
+    c += uSunColor * (spec * uGloss * 0.6 * sun * step(0.0, dot(n, uSunDir)) * vFog);
 #endif
-    fragColor = vec4(ToGamma(mix(uFogColor, lit, vFog)), base.a);
-}
-)";
-
-constexpr const char* kUnlitFragment = R"(
-in vec4 vColor;
-in vec2 vUv;
-in vec3 vAmbient;
-in vec3 vSun;
-in float vFog;
-in vec3 vWorldPos;
-in vec3 vNormal;
-uniform sampler2D uMainTex;
-uniform float uCutoff;
-layout(location = 0) out vec4 fragColor;
-void main() {
-#ifdef TEXTURED
-    vec4 base = vColor * texture(uMainTex, vUv);
-#else
-    vec4 base = vColor;
-#endif
-#ifdef ALPHATEST
-    if (base.a < uCutoff) discard;
-#endif
-    fragColor = vec4(ToGamma(mix(uFogColor, ToLinear(base.rgb), vFog)), base.a);
+    fragColor = vec4(ToGamma(c), alpha);
 }
 )";
 
@@ -160,6 +160,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vFogAdd;
 uniform vec4 uColor;       // shallow colour, alpha = transparency when seen from above
 uniform vec4 uDeepColor;
 uniform sampler2D uMainTex;
@@ -320,9 +321,11 @@ void main() {
 }
 )";
 
-// Modes: 0 texture x colour; 1 distance-field glyph (params y = edge, z = softness);
-// 2 flat rounded rectangle (uv = pixel offset from the centre, params yz = half size,
-// w = corner radius), antialiased over one pixel.
+// Every UI quad: params.x 0 draws texture x colour; 1 a distance-field glyph
+// (params y = edge, z = softness); 2 a flat rounded rectangle (uv = pixel offset from
+// the centre, params yz = half size, w = corner radius), antialiased over one pixel.
+// Software GL runs every path of a per-pixel branch anyway, so all three are computed
+// and the mode selects, which keeps any mix of quads in one draw.
 constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -330,17 +333,27 @@ in vec4 vParams;
 uniform sampler2D uUiTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    if (vParams.x < 0.5) {
-        fragColor = texture(uUiTex, vUv) * vColor;
-    } else if (vParams.x < 1.5) {
-        float d = texture(uUiTex, vUv).a;
-        float a = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, d);
-        fragColor = vec4(vColor.rgb, vColor.a * a);
-    } else {
-        vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
-        float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.w;
-        fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - dist, 0.0, 1.0));
-    }
+    vec4 t = texture(uUiTex, vUv);
+    float glyph = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, t.a);
+    vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
+    float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.w;
+    float shape = clamp(0.5 - dist, 0.0, 1.0);
+    vec4 c = vParams.x < 0.5 ? t : vec4(1.0, 1.0, 1.0, vParams.x < 1.5 ? glyph : shape);
+    fragColor = c * vColor;
+}
+)";
+
+// Large flat rounded rectangles alone (panels): no texture fetch, which over a
+// third of the screen is worth a draw of its own.
+constexpr const char* kUiShapeFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
+    float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.w;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - dist, 0.0, 1.0));
 }
 )";
 
@@ -371,12 +384,12 @@ ShaderProgram* ShaderLibrary::Get(ProgramKind kind, uint32_t flags) {
             break;
         case ProgramKind::Unlit:
             name = "unlit";
-            vs = h + kCommon + kMeshVertex;
-            fs = h + kCommon + kUnlitFragment;
+            vs = h + "#define UNLIT 1\n" + kCommon + kMeshVertex;
+            fs = h + "#define UNLIT 1\n" + kCommon + kLitFragment;
             break;
         case ProgramKind::Water:
             name = "water";
-            vs = h + kCommon + kMeshVertex;
+            vs = h + "#define WATER 1\n" + kCommon + kMeshVertex;
             fs = h + kCommon + kWaterFragment;
             break;
         case ProgramKind::Sky:
@@ -398,6 +411,11 @@ ShaderProgram* ShaderLibrary::Get(ProgramKind kind, uint32_t flags) {
             name = "ui";
             vs = h + kUiVertex;
             fs = h + kUiFragment;
+            break;
+        case ProgramKind::UiShape:
+            name = "ui shape";
+            vs = h + kUiVertex;
+            fs = h + kUiShapeFragment;
             break;
     }
     auto program = std::make_unique<ShaderProgram>();

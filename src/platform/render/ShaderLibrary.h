@@ -9,7 +9,7 @@
 
 namespace platform {
 
-enum class ProgramKind { Lit, Unlit, Water, Sky, ShadowDepth, Rain, Ui };
+enum class ProgramKind { Lit, Unlit, Water, Sky, ShadowDepth, Rain, Ui, UiShape };
 
 // Feature switches compiled into a program variant.
 enum ProgramFlag : uint32_t {

@@ -9,6 +9,9 @@
 namespace platform {
 
 enum class TextureWrap { Repeat, Clamp };
+// Point: nearest texel. Bilinear: blends 4 texels within the nearest mip level.
+// Trilinear: also blends between mip levels (twice the texel reads, which software GL
+// pays for in full). `mipmaps` off samples only the full-size picture.
 enum class TextureFilter { Point, Bilinear, Trilinear };
 
 // An RGBA8 picture kept on the CPU, uploaded to the GPU the first time a draw needs it
@@ -32,7 +35,8 @@ public:
 
     std::string name;
     TextureWrap wrap = TextureWrap::Repeat;
-    TextureFilter filter = TextureFilter::Trilinear;
+    TextureFilter filter = TextureFilter::Bilinear;
+    bool mipmaps = true;
 
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     // Writable pixels; call Apply() afterwards so the GPU copy is refreshed.

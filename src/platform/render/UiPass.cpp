@@ -34,10 +34,18 @@ struct UiVertex {
 static_assert(sizeof(UiVertex) == 36);
 
 struct Batch {
+    bool bigShape;     // a large flat shape alone: the program without a texture fetch
     uint32_t texture;  // 0: no texture needed (flat shapes join any batch)
+    // A render texture, whose picture is only known once the cameras have drawn: its
+    // name is looked up when the batch is drawn.
+    Texture* target;
     int first;
     int count;
 };
+
+// Flat shapes larger than this (pixels) get the texture-free program; smaller ones
+// stay in the running batch, since a draw costs more than their fetches.
+constexpr float kBigShapeArea = 40000.0f;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -62,17 +70,24 @@ struct UiPass::Impl {
     std::shared_ptr<Texture> white;
     int quads = 0;
 
-    // Opens a batch for `texture` unless the last one can take these vertices.
-    void Reserve(uint32_t texture) {
+    // Opens a batch unless the last one can take these vertices (texture 0 and no
+    // target: a flat shape, which any batch but a big-shape one can take).
+    void Reserve(uint32_t texture, bool bigShape = false, Texture* target = nullptr) {
         if (!batches.empty()) {
             Batch& last = batches.back();
-            if (texture == 0 || last.texture == texture) return;
-            if (last.texture == 0) {
-                last.texture = texture;
-                return;
+            const bool flat = texture == 0 && !target;
+            if (bigShape) {
+                if (last.bigShape) return;
+            } else if (!last.bigShape) {
+                if (flat || (last.target == target && last.texture == texture)) return;
+                if (last.texture == 0 && !last.target) {
+                    last.texture = texture;
+                    last.target = target;
+                    return;
+                }
             }
         }
-        batches.push_back({texture, static_cast<int>(vertices.size()), 0});
+        batches.push_back({bigShape, texture, target, static_cast<int>(vertices.size()), 0});
     }
 
     void Emit(const UiVertex& v) {
@@ -145,12 +160,15 @@ struct UiPass::Impl {
                    float cornerRadiusPx, float rotationRad, Vec2 pivot) {
         if (tris.empty()) return;
         uint32_t tex = 0;
-        if (texture) {
+        Texture* target = nullptr;
+        if (texture && texture->isRenderTarget()) {
+            target = texture;
+        } else if (texture) {
             glActiveTexture(GL_TEXTURE0);
             tex = texture->NativeId();
             if (!tex) return;
         }
-        Reserve(tex);
+        Reserve(tex, !texture && rect.width * rect.height > kBigShapeArea, target);
         const float cs = std::cos(rotationRad), sn = std::sin(rotationRad);
         const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
         const float radius = std::clamp(cornerRadiusPx, 0.0f, std::min(hw, hh));
@@ -212,7 +230,7 @@ struct UiPass::Impl {
 
     // --- text -------------------------------------------------------------------------------
 
-    void EmitGlyphs(const Font& font, Vec2 offset, Color color, float edge, float soft) {
+    void EmitGlyphs(Vec2 offset, Color color, float edge, float soft) {
         if (color.a <= 0.002f) return;
         const float params[4] = {kModeGlyph, edge, soft, 0};
         for (const GlyphQuad& g : glyphs) {
@@ -227,7 +245,6 @@ struct UiPass::Impl {
             Emit(Vertex({br.x, tl.y}, {uvBr.x, uvTl.y}, color, params));
             ++quads;
         }
-        (void)font;
     }
 
     struct TextLook {
@@ -262,14 +279,14 @@ struct UiPass::Impl {
             Color sc = look.shadowColor;
             sc.a *= alpha;
             const float edge = look.outline ? Font::kEdge - look.outlinePx * perPx : Font::kEdge;
-            EmitGlyphs(*font, look.shadowOffsetPx, sc, std::max(edge, 0.08f), soft);
+            EmitGlyphs(look.shadowOffsetPx, sc, std::max(edge, 0.08f), soft);
         }
         if (look.outline && look.outlinePx > 0) {
             Color oc = look.outlineColor;
             oc.a *= alpha;
-            EmitGlyphs(*font, {0, 0}, oc, std::max(Font::kEdge - look.outlinePx * perPx, 0.08f), soft);
+            EmitGlyphs({0, 0}, oc, std::max(Font::kEdge - look.outlinePx * perPx, 0.08f), soft);
         }
-        EmitGlyphs(*font, {0, 0}, look.color, Font::kEdge, soft);
+        EmitGlyphs({0, 0}, look.color, Font::kEdge, soft);
     }
 
     void DrawTextGraphic(const Text& t, float scale) {
@@ -298,7 +315,7 @@ struct UiPass::Impl {
 
     // --- frame --------------------------------------------------------------------------------
 
-    void Render(const World& world, int screenW, int screenH, RenderStats& stats) {
+    void Prepare(const World& world, RenderStats& stats) {
         if (generation != GpuContext::Current()) {
             vao = vbo = 0;
             vboBytes = 0;
@@ -329,13 +346,16 @@ struct UiPass::Impl {
             DrawText(label.text, label.screenRect, false, look);
         }
         stats.uiQuads += quads;
-        if (vertices.empty()) return;
-        Flush(screenW, screenH, stats);
+    }
+
+    void Draw(int screenW, int screenH, RenderStats& stats) {
+        if (!vertices.empty()) Flush(screenW, screenH, stats);
     }
 
     void Flush(int screenW, int screenH, RenderStats& stats) {
-        ShaderProgram* p = shaders.Get(ProgramKind::Ui, 0);
-        if (!p) return;
+        ShaderProgram* general = shaders.Get(ProgramKind::Ui, 0);
+        ShaderProgram* shapes = shaders.Get(ProgramKind::UiShape, 0);
+        if (!general || !shapes) return;
         if (!vao) {
             glGenVertexArrays(1, &vao);
             glGenBuffers(1, &vbo);
@@ -367,14 +387,26 @@ struct UiPass::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        p->Use();
-        p->Set(Uniform::ScreenSize, Vec2{static_cast<float>(screenW), static_cast<float>(screenH)});
-        p->Set(Uniform::UiTex, 0);
+        const Vec2 screen{static_cast<float>(screenW), static_cast<float>(screenH)};
+        for (ShaderProgram* p : {shapes, general}) {
+            p->Use();
+            p->Set(Uniform::ScreenSize, screen);
+            p->Set(Uniform::UiTex, 0);
+        }
         glActiveTexture(GL_TEXTURE0);
+        ShaderProgram* bound = general;
         const uint32_t whiteId = white->NativeId();
         for (const Batch& b : batches) {
             if (b.count == 0) continue;
-            glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteId);
+            ShaderProgram* want = b.bigShape ? shapes : general;
+            if (want != bound) {
+                want->Use();
+                bound = want;
+            }
+            if (!b.bigShape) {
+                uint32_t id = b.target ? b.target->NativeId() : b.texture;
+                glBindTexture(GL_TEXTURE_2D, id ? id : whiteId);
+            }
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
             ++stats.uiBatches;
         }
@@ -388,7 +420,12 @@ UiPass::UiPass(ShaderLibrary& shaders) : impl_(std::make_unique<Impl>(shaders)) 
 UiPass::~UiPass() = default;
 
 void UiPass::Render(const World& world, int screenWidth, int screenHeight, RenderStats& stats) {
-    impl_->Render(world, screenWidth, screenHeight, stats);
+    Prepare(world, stats);
+    Draw(screenWidth, screenHeight, stats);
 }
+
+void UiPass::Prepare(const World& world, RenderStats& stats) { impl_->Prepare(world, stats); }
+
+void UiPass::Draw(int screenWidth, int screenHeight, RenderStats& stats) { impl_->Draw(screenWidth, screenHeight, stats); }
 
 }  // namespace platform

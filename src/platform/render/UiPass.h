@@ -20,6 +20,11 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     void Render(const World& world, int screenWidth, int screenHeight, RenderStats& stats);
+    // Render in two steps: Prepare lays out every quad on the CPU (it touches no GL
+    // state beyond uploading textures), Draw uploads and draws them. Cameras may draw
+    // in between: render textures are looked up at Draw.
+    void Prepare(const World& world, RenderStats& stats);
+    void Draw(int screenWidth, int screenHeight, RenderStats& stats);
 
 private:
     struct Impl;

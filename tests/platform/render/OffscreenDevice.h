@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -30,8 +31,11 @@ public:
     }
 };
 
-// A pixel of a top-row-first RGBA8 image, in 0..1.
+// A pixel of a top-row-first RGBA8 image, in 0..1 (coordinates clamped to the image).
 inline platform::Color PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y) {
+    const int height = static_cast<int>(rgba.size() / 4 / static_cast<size_t>(width));
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -93,10 +94,10 @@ TEST_F(SceneRender, TurningShadowsOffLightsTheGroundBelow) {
 }
 
 TEST_F(SceneRender, SkyIsDarkerAndBluerOverheadThanAtTheHorizon) {
-    camera->transform().localRotation = EulerDegrees(-30, 0, 0);  // looking up past the horizon
+    camera->transform().localRotation = EulerDegrees(-15, 0, 0);  // the horizon low on the screen
     const std::vector<uint8_t> px = Draw();
     const Color top = PixelAt(px, device->width(), 640, 2);
-    const Color horizon = See(px, {0, 6, 900});
+    const Color horizon = See(px, {0, 30, 900});  // just above it
     EXPECT_LT(Luma(top), Luma(horizon));
     EXPECT_GT(top.b - top.r, horizon.b - horizon.r);
 }
@@ -107,6 +108,24 @@ TEST_F(SceneRender, SkyExposureBrightensTheSky) {
     sky->SetFloat("_Exposure", 1.4f);
     const Color flash = PixelAt(Draw(), device->width(), 640, 200);
     EXPECT_NEAR(Luma(flash) / Luma(normal), 1.4f, 0.08f);
+}
+
+TEST_F(SceneRender, SkyRotationTurnsTheCloudsAboutTheVertical) {
+    camera->transform().localRotation = EulerDegrees(-50, 0, 0);  // up into the clouds
+    sky->SetFloat("_CloudCover", 0.6f);
+    auto skyPixels = [&](float degrees) {
+        sky->SetFloat("_Rotation", degrees);
+        return Draw();
+    };
+    const std::vector<uint8_t> still = skyPixels(0), turned = skyPixels(90), round = skyPixels(360);
+    int changed = 0, changedAfterFullTurn = 0;
+    for (int y = 0; y < 300; y += 7)
+        for (int x = 0; x < 1280; x += 7) {
+            changed += std::abs(Luma(PixelAt(still, 1280, x, y)) - Luma(PixelAt(turned, 1280, x, y))) > 0.05f;
+            changedAfterFullTurn += std::abs(Luma(PixelAt(still, 1280, x, y)) - Luma(PixelAt(round, 1280, x, y))) > 0.02f;
+        }
+    EXPECT_GT(changed, 200) << "a quarter turn moves the clouds";
+    EXPECT_LT(changedAfterFullTurn, 5) << "a full turn brings them back";
 }
 
 TEST_F(SceneRender, FogFadesDistantGroundToTheFogColour) {

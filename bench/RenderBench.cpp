@@ -1,0 +1,146 @@
+// Frame cost of the renderer on whatever GL the machine has (Mesa llvmpipe on CI):
+// the whole gallery frame at 1280x720, and the UI pass alone for 200 widgets.
+// Each iteration ends with glFinish, so the time is the frame's real cost rather
+// than the cost of queueing it. Median and p99 are reported as counters (ms).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/RenderGallery.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using platform::GraphicsDevice;
+
+GraphicsDevice* Device() {
+    static std::unique_ptr<GraphicsDevice> device = [] {
+        platform::GraphicsDeviceOptions options;
+        options.offscreen = true;
+        options.width = 1280;
+        options.height = 720;
+        std::string error;
+        auto d = GraphicsDevice::Create(options, &error);
+        if (!d) std::fprintf(stderr, "no offscreen GL: %s\n", error.c_str());
+        return d;
+    }();
+    return device.get();
+}
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
+    state.counters["max_ms"] = ms.back();
+}
+
+void Frame(platform::World& world) {
+    world.time().Advance(1.0f / 60.0f);
+    world.RunStarts();
+    world.RunUpdate();
+    world.RunLateUpdate();
+    platform::GUI::Clear();
+    world.RunOnGUI();
+}
+
+void BM_GalleryFrame(benchmark::State& state) {
+    GraphicsDevice* device = Device();
+    if (!device) {
+        state.SkipWithError("no GL");
+        return;
+    }
+    platform::World world;
+    world.MakeCurrent();
+    platform::RenderGallery::Build(world);
+    platform::Renderer renderer(*device);
+    for (int i = 0; i < 5; ++i) {  // uploads, shader compiles
+        Frame(world);
+        renderer.Render(world);
+        device->Finish();
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Frame(world);
+        renderer.Render(world);
+        device->Finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Percentiles(state, ms);
+    state.counters["draws"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
+    platform::RenderSettings::Reset();
+}
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// 200 widgets: 100 rounded panels, 50 labels, 50 filled bars, over a plain screen.
+void BM_UiPass200(benchmark::State& state) {
+    GraphicsDevice* device = Device();
+    if (!device) {
+        state.SkipWithError("no GL");
+        return;
+    }
+    platform::World world;
+    world.MakeCurrent();
+    {
+        platform::World::BuildScope scope(world);
+        platform::SceneObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<platform::Canvas>();
+        for (int i = 0; i < 200; ++i) {
+            platform::SceneObject& o = world.CreateObject("W" + std::to_string(i), &canvas);
+            auto& rt = o.AddComponent<platform::RectTransform>();
+            const float x = 20.0f + (i % 10) * 124.0f, y = 20.0f + (i / 10) * 34.0f;
+            rt.SetPoint({0, 1}, {x, -y}, {116, 28}, platform::Vec2{0, 1});
+            if (i % 4 < 2) {
+                auto& img = o.AddComponent<platform::Image>();
+                img.color = platform::Color::Hex(0x3A6EA5, 0.9f);
+                img.cornerRadius = 6;
+            } else if (i % 4 == 2) {
+                auto& t = o.AddComponent<platform::Text>();
+                t.text = "Label " + std::to_string(i);
+                t.fontSize = 20;
+                t.outline = (i % 8) == 2;
+            } else {
+                auto& img = o.AddComponent<platform::Image>();
+                img.color = platform::Color::Hex(0x58D68D);
+                img.fillMethod = platform::Image::FillMethod::Horizontal;
+                img.SetFillAmount(0.1f + 0.004f * i);
+            }
+        }
+    }
+    platform::Renderer renderer(*device);
+    for (int i = 0; i < 5; ++i) {
+        renderer.RenderUi(world);
+        device->Finish();
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer.RenderUi(world);
+        device->Finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Percentiles(state, ms);
+    state.counters["quads"] = renderer.stats().uiQuads;
+    state.counters["batches"] = renderer.stats().uiBatches;
+}
+BENCHMARK(BM_UiPass200)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+}  // namespace
+
+BENCHMARK_MAIN();
