@@ -56,7 +56,13 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
         Log::Error("graphics: " + why);
         return nullptr;
     };
-    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The hint is process-wide: a window after an offscreen device must not inherit it
+    // (resetting falls back to SDL_VIDEODRIVER from the environment, if set).
+    if (options.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("cannot start video (no display?): ") + SDL_GetError());
 
