@@ -13,10 +13,10 @@ function(brevlo_module name)
   target_link_libraries(${name} PUBLIC brevlo_options ${M_DEPS})
 endfunction()
 
-# brevlo_test(NAME [GL] DIRS dir... DEPS target...)
+# brevlo_test(NAME DIRS dir... DEPS target...)
 # One GoogleTest program from every .cpp below the given folders of tests/.
 function(brevlo_test name)
-  cmake_parse_arguments(T "GL" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS T_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -33,12 +33,5 @@ function(brevlo_test name)
   target_compile_definitions(${name} PRIVATE BREVLO_BIN_PATH="$<TARGET_FILE:brevlo>"
                                              BREVLO_ASSETS_PATH="${PROJECT_BINARY_DIR}/assets")
   add_dependencies(${name} brevlo)
-  if(T_GL)
-    # The system GL driver is unloaded before LeakSanitizer looks, so its own
-    # allocations show as leaks of an unknown module; the game's code is checked by
-    # every other test program.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
