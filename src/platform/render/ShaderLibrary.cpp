@@ -147,8 +147,8 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 h = normalize(v + uSunDir);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss));
-    c += uSunColor * (spec * uGloss * 0.6 * sun * step(0.0, dot(n, uSunDir)) * vFog);
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss));
+    c += uSunColor * (specular * uGloss * 0.6 * sun * step(0.0, dot(n, uSunDir)) * vFog);
 #endif
     fragColor = vec4(ToGamma(c), alpha);
 }

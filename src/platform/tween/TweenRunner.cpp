@@ -6,14 +6,14 @@
 
 namespace platform {
 
-void TweenRunner::Start(SceneObject& object, TweenKind kind, TweenSpec spec) {
+void TweenRunner::Start(SceneObject& object, TweenKind kind, TweenSpec settings) {
     Cancel(object.Id(), kind);
     Running t;
     t.object = object.Id();
     t.kind = kind;
-    t.spec = std::move(spec);
-    t.spec.duration = std::max(t.spec.duration, 0.0f);
-    t.elapsed = -std::max(t.spec.delay, 0.0f);
+    t.settings = std::move(settings);
+    t.settings.duration = std::max(t.settings.duration, 0.0f);
+    t.elapsed = -std::max(t.settings.delay, 0.0f);
     tweens_.push_back(std::move(t));
 }
 
@@ -31,7 +31,7 @@ bool TweenRunner::IsTweening(ObjectId object) const {
 
 void TweenRunner::Begin(SceneObject& object, Running& t) {
     Transform& tr = object.transform();
-    const TweenSpec& s = t.spec;
+    const TweenSpec& s = t.settings;
     auto masked = [&](Vec3 from) {
         return Vec3{s.x ? s.target.x : from.x, s.y ? s.target.y : from.y, s.z ? s.target.z : from.z};
     };
@@ -60,13 +60,13 @@ void TweenRunner::Apply(SceneObject& object, const Running& t, float e) {
         case TweenKind::Move: {
             // Not Lerp(): the overshooting eases must be allowed past the target.
             const Vec3 p = t.fromVec + (t.toVec - t.fromVec) * e;
-            if (t.spec.local) tr.localPosition = p; else tr.SetPosition(p);
+            if (t.settings.local) tr.localPosition = p; else tr.SetPosition(p);
             break;
         }
         case TweenKind::Scale: tr.localScale = t.fromVec + (t.toVec - t.fromVec) * e; break;
         case TweenKind::Rotate: {
             const Quat q = glm::normalize(glm::slerp(t.fromRot, t.toRot, e));
-            if (t.spec.local) tr.localRotation = q; else tr.SetRotation(q);
+            if (t.settings.local) tr.localRotation = q; else tr.SetRotation(q);
             break;
         }
     }
@@ -84,18 +84,18 @@ void TweenRunner::Update(World& world, float dt) {
         t.elapsed += dt;
         if (t.elapsed < 0) continue;
         if (!t.begun) Begin(*object, t);
-        const float d = t.spec.duration;
-        if (t.spec.loop == TweenLoop::PingPong) {
+        const float d = t.settings.duration;
+        if (t.settings.loop == TweenLoop::PingPong) {
             if (d <= 0) continue;
             const float phase = Repeat(t.elapsed, 2 * d);
             const float there = phase <= d ? phase / d : 2 - phase / d;
-            Apply(*object, t, Evaluate(t.spec.ease, there));
+            Apply(*object, t, Evaluate(t.settings.ease, there));
             continue;
         }
         const float progress = d <= 0 ? 1 : std::min(t.elapsed / d, 1.0f);
-        Apply(*object, t, Evaluate(t.spec.ease, progress));
+        Apply(*object, t, Evaluate(t.settings.ease, progress));
         if (progress >= 1) {
-            if (t.spec.onComplete) completions.push_back(std::move(t.spec.onComplete));
+            if (t.settings.onComplete) completions.push_back(std::move(t.settings.onComplete));
             t.object = {};
         }
     }

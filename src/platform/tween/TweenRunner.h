@@ -32,7 +32,7 @@ struct TweenSpec {
 // replaces the running one of that kind; tweens die with their object.
 class TweenRunner {
 public:
-    void Start(SceneObject& object, TweenKind kind, TweenSpec spec);
+    void Start(SceneObject& object, TweenKind kind, TweenSpec settings);
     void Cancel(ObjectId object, TweenKind kind);
     void CancelAll(ObjectId object);
     bool IsTweening(ObjectId object) const;
@@ -45,7 +45,7 @@ private:
     struct Running {
         ObjectId object;
         TweenKind kind;
-        TweenSpec spec;
+        TweenSpec settings;
         float elapsed = 0;  // seconds since the delay ran out; negative while waiting
         bool begun = false;
         Vec3 fromVec{0, 0, 0};
@@ -61,9 +61,9 @@ private:
 
 // Starting tweens from components reads best through these.
 namespace Tween {
-void Move(SceneObject& object, TweenSpec spec);
-void Rotate(SceneObject& object, TweenSpec spec);
-void Scale(SceneObject& object, TweenSpec spec);
+void Move(SceneObject& object, TweenSpec settings);
+void Rotate(SceneObject& object, TweenSpec settings);
+void Scale(SceneObject& object, TweenSpec settings);
 void Cancel(SceneObject& object);
 }  // namespace Tween
 

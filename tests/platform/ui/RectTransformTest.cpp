@@ -139,11 +139,11 @@ TEST_F(UiTest, TweenOnLocalYSlidesThePanel) {
     const float offScreenY = rt.ScreenCenter().y;
     EXPECT_LT(offScreenY, 0) << "y 682 above the centre is off the top of the screen";
 
-    TweenSpec spec;
-    spec.target = {0, 245, 0};
-    spec.duration = 0.5f;
-    spec.x = spec.z = false;
-    Tween::Move(o, spec);
+    TweenSpec settings;
+    settings.target = {0, 245, 0};
+    settings.duration = 0.5f;
+    settings.x = settings.z = false;
+    Tween::Move(o, settings);
     for (int i = 0; i < 40; ++i) Frame(1.0f / 60);
 
     EXPECT_NEAR(o.transform().localPosition.y, 245, 1e-3f);
