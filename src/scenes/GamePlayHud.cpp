@@ -191,7 +191,7 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     SceneObject& completeTitle = ui::Node(completeCard, "Complete", kTop, {0, -80}, {700, 80});
     ui::Label(completeTitle, "LEVEL COMPLETE", 56, TextAnchor::MiddleCenter, pal::Go, true);
     SceneObject& well = ui::Node(completeCard, "Well", kCentre, {0, 20}, {700, 70});
-    ui::Label(well, "Well parked!", 40, TextAnchor::MiddleCenter, pal::Accent, true);
+    ui::Label(well, "Well done!", 40, TextAnchor::MiddleCenter, pal::Accent, true);
     ButtonRow(complete, bind, {{"Replay", "REPLAY"}, {"GotoMenu", "MENU"}, {"NextLevel", "NEXT"}});
     hud.levelCompletePanel = &complete;
 
