@@ -118,7 +118,7 @@ void Autopilot::Drive() {
         pilot->route = route_;
         pilot->cruiseKmh = cruiseKmh;
         // A long truck cannot thread every point of a town route; close is enough.
-        if (controller->tuning.mass > 5000.0f) {
+        if (controller->tuning.longVehicle) {
             pilot->arriveDistance = 7.0f;
             pilot->passPointsBehind = true;
             pilot->cruiseKmh = cruiseKmh * 0.8f;

@@ -522,15 +522,20 @@ void Tovo03GamePlay::LevelComplete() {
     LevelKit::Report("GP_Success", Digits(Prefs::GetInt(keys::CurrentLevel)));
 }
 
-void Tovo03GamePlay::GameOver() {
+bool Tovo03GamePlay::BeginLoss() {
     Manager& flags = Manager::Instance();
     // A won level stays won; the caller raised gameOver before asking, so lower it again.
     if (flags.levelComplete) {
         flags.gameOver = false;
-        return;
+        return false;
     }
     flags.gameOver = true;
     HideForOutcome();
+    return true;
+}
+
+void Tovo03GamePlay::GameOver() {
+    if (!BeginLoss()) return;
     platform::AudioListener::SetPause(true);
     LevelKit::SetActive(gameOverPanel, true);
     if (IsLifterLevel()) LevelKit::SetActive(dummyTruck, false);
@@ -538,13 +543,7 @@ void Tovo03GamePlay::GameOver() {
 }
 
 void Tovo03GamePlay::TimeOver() {
-    Manager& flags = Manager::Instance();
-    if (flags.levelComplete) {
-        flags.gameOver = false;
-        return;
-    }
-    flags.gameOver = true;
-    HideForOutcome();
+    if (!BeginLoss()) return;
     LevelKit::StopSound("TimeAlert");
     LevelKit::SetKinematic(mainPlayer, true);
     platform::AudioListener::SetPause(true);

@@ -168,6 +168,8 @@ private:
     void BeginPlay(bool lifterPanel);
     void PauseIfPlaying();
     void HideForOutcome();
+    // The shared start of a failure and a time-over; false when the level is already won.
+    bool BeginLoss();
 
     std::vector<std::string> loggedKeys_;
     std::vector<int> appListeners_;

@@ -66,7 +66,7 @@ public:
             // The car-carrier is four times a car's length: pull every view back to match.
             camera->views = VehicleCamera::DefaultViews();
             const VehicleController* vehicle = player ? player->GetComponent<VehicleController>() : nullptr;
-            if (vehicle && vehicle->tuning.mass > 5000.0f) {
+            if (vehicle && vehicle->tuning.longVehicle) {
                 for (VehicleCamera::View& view : camera->views) {
                     if (view.rigid) {
                         view.offset = {0, 3.4f, 11.5f};

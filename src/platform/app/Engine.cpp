@@ -23,7 +23,6 @@
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GUI.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/input/Input.h"

@@ -911,7 +911,10 @@ SceneObject& BodyObject(Collider& c) {
     return body ? body->gameObject() : c.gameObject();
 }
 
-void DeliverTrigger(PendingEvent::Type type, Collider& self, Collider& other) {
+// Calls `hook(component, other)` on every active component of the objects that hear
+// what happened to `self`, while `other` still exists.
+template <class Hook>
+void DeliverTo(Collider& self, Collider& other, Hook&& hook) {
     // Only a side that is still simulated hears anything: a collider that was disabled
     // or destroyed has left, and its partner alone hears the exit.
     if (!self.IsSimulated()) return;
@@ -919,34 +922,28 @@ void DeliverTrigger(PendingEvent::Type type, Collider& self, Collider& other) {
     const int n = Receivers(self, targets);
     const Ref<Collider> otherRef(&other);
     for (int i = 0; i < n; ++i) {
-        World& world = targets[i]->world();
-        world.ForEachActiveComponent(*targets[i], [&](Component& comp) {
-            Collider* o = otherRef.Get();
-            if (!o) return;
-            switch (type) {
-                case PendingEvent::Type::TriggerEnter: comp.OnTriggerEnter(*o); break;
-                case PendingEvent::Type::TriggerStay: comp.OnTriggerStay(*o); break;
-                case PendingEvent::Type::TriggerExit: comp.OnTriggerExit(*o); break;
-                default: break;
-            }
+        targets[i]->world().ForEachActiveComponent(*targets[i], [&](Component& comp) {
+            if (Collider* o = otherRef.Get()) hook(comp, *o);
         });
     }
 }
 
+void DeliverTrigger(PendingEvent::Type type, Collider& self, Collider& other) {
+    DeliverTo(self, other, [type](Component& comp, Collider& o) {
+        switch (type) {
+            case PendingEvent::Type::TriggerEnter: comp.OnTriggerEnter(o); break;
+            case PendingEvent::Type::TriggerStay: comp.OnTriggerStay(o); break;
+            case PendingEvent::Type::TriggerExit: comp.OnTriggerExit(o); break;
+            default: break;
+        }
+    });
+}
+
 void DeliverCollision(Collider& self, Collider& other, const Vec3& pointOnOther, const Vec3& normalTowardsSelf, float speed) {
-    if (!self.IsSimulated()) return;
-    SceneObject* targets[2];
-    const int n = Receivers(self, targets);
-    const Ref<Collider> otherRef(&other);
-    for (int i = 0; i < n; ++i) {
-        World& world = targets[i]->world();
-        world.ForEachActiveComponent(*targets[i], [&](Component& comp) {
-            Collider* o = otherRef.Get();
-            if (!o) return;
-            Collision collision{*o, BodyObject(*o), o->attachedRigidbody(), pointOnOther, normalTowardsSelf, speed};
-            comp.OnCollisionEnter(collision);
-        });
-    }
+    DeliverTo(self, other, [&](Component& comp, Collider& o) {
+        Collision collision{o, BodyObject(o), o.attachedRigidbody(), pointOnOther, normalTowardsSelf, speed};
+        comp.OnCollisionEnter(collision);
+    });
 }
 
 void DeliverOne(const PendingEvent& e) {

@@ -1,7 +1,6 @@
 #include "platform/services/Log.h"
 
 #include <cstdio>
-#include <deque>
 
 namespace platform {
 namespace {

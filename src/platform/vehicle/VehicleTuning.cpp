@@ -30,6 +30,7 @@ VehicleTuning VehicleTuning::Car() {
 
 VehicleTuning VehicleTuning::Truck() {
     VehicleTuning t;
+    t.longVehicle = true;
     t.mass = 9000.0f;
     t.centerOfMass = {0, 0.75f, 0.6f};
     t.engineForce = 52000.0f;

@@ -58,6 +58,9 @@ struct VehicleTuning {
     float enginePitchMax = 2.0f;
 
     std::vector<WheelSetup> wheels;
+    // A long rigid vehicle (the car-carrier): followers keep more distance and drivers
+    // cannot thread every point of a route.
+    bool longVehicle = false;
 
     // A small car: passes 50 km/h within about three and a half seconds from standstill.
     static VehicleTuning Car();

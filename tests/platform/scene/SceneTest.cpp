@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/WorldFrames.h"
 #include "platform/scene/World.h"
 
 using namespace platform;
+using platform::test::Frame;
 
 namespace {
 
@@ -31,17 +33,6 @@ private:
     Journal& j_;
     std::string name_;
 };
-
-void Frame(World& w, float dt = 1.0f / 60) {
-    w.time().Advance(dt);
-    w.RunStarts();
-    w.RunUpdate();
-    w.RunTimersAndSequences();
-    w.RunTweens();
-    w.RunLateUpdate();
-    w.RunEndOfFrame();
-    w.FlushFrameEnd();
-}
 
 class SceneTest : public ::testing::Test {
 protected:

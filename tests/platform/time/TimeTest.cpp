@@ -3,26 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/WorldFrames.h"
 #include "platform/scene/World.h"
 
 using namespace platform;
+using platform::test::Frame;
+using platform::test::Frames;
 
 namespace {
-
-void Frame(World& w, float dt = 1.0f / 60) {
-    w.time().Advance(dt);
-    w.RunStarts();
-    w.RunUpdate();
-    w.RunTimersAndSequences();
-    w.RunTweens();
-    w.RunLateUpdate();
-    w.RunEndOfFrame();
-    w.FlushFrameEnd();
-}
-
-void Tick(World& w, float seconds, float dt = 1.0f / 60) {
-    for (int i = 0; i < static_cast<int>(seconds / dt + 0.5f); ++i) Frame(w, dt);
-}
 
 // Sets a flag when destroyed, so a test can see a sequence's frame being torn down.
 struct Witness {
@@ -79,12 +67,12 @@ TEST_F(TimeTest, ZeroTimeScaleStallsGameTimeButNotRealTime) {
     waiter->StartCoroutine(waiter->RealWait());
     waiter->Invoke(&Waiter::Fired, 1.0f);
     Time::SetTimeScale(0);
-    Tick(world, 2.0f);
+    Frames(world, 2.0f);
     EXPECT_EQ(waiter->log, (std::vector<std::string>{"real"}));
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
     EXPECT_GT(Time::unscaledDeltaTime(), 0.0f);
     Time::SetTimeScale(1);
-    Tick(world, 1.05f);
+    Frames(world, 1.05f);
     EXPECT_EQ(waiter->log, (std::vector<std::string>{"real", "timer", "game"}));
 }
 
@@ -109,14 +97,14 @@ TEST_F(TimeTest, DeactivatingStopsSequencesButNotTimers) {
     waiter->Invoke(&Waiter::Fired, 0.5f);
     object->SetActive(false);
     EXPECT_TRUE(waiter->frameDestroyed) << "the sequence's frame is destroyed at once";
-    Tick(world, 1.5f);
+    Frames(world, 1.5f);
     EXPECT_EQ(waiter->log, (std::vector<std::string>{"timer"}));
     EXPECT_EQ(world.sequences().Count(), 0u);
 }
 
 TEST_F(TimeTest, ASequenceMayHideItsOwnObject) {
     waiter->StartCoroutine(waiter->HideSelf());
-    Tick(world, 0.5f);
+    Frames(world, 0.5f);
     EXPECT_EQ(waiter->log, (std::vector<std::string>{"after-hide"}));
     EXPECT_EQ(world.sequences().Count(), 0u);
 }
@@ -127,14 +115,14 @@ TEST_F(TimeTest, DestroyingTheComponentDropsItsTimers) {
     world.Destroy(*object);
     Frame(world);
     EXPECT_EQ(world.timers().Count(), 0u);
-    Tick(world, 0.5f);  // nothing may call into the freed component (ASan would tell)
+    Frames(world, 0.5f);  // nothing may call into the freed component (ASan would tell)
 }
 
 TEST_F(TimeTest, TimersFireInDueOrderAndCanBeCancelledFromACall) {
     std::vector<int> order;
     waiter->InvokeCall([&] { order.push_back(2); }, 0.2f);
     waiter->InvokeCall([&] { order.push_back(1); waiter->CancelInvoke(); }, 0.1f);
-    Tick(world, 0.5f);
+    Frames(world, 0.5f);
     EXPECT_EQ(order, (std::vector<int>{1}));
 }
 
