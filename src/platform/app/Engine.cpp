@@ -337,6 +337,10 @@ void Engine::Impl::Teardown() {
 void Engine::Frame(float dt) { impl_->Frame(dt); }
 
 int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
+    // First of all: a stop asked for while the game is still starting ends it cleanly
+    // once it can, rather than killing it half set up.
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
     Impl& d = *impl_;
     std::optional<ScenarioParse> script;
     if (d.options.script) {
@@ -360,8 +364,6 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
     }
     if (!d.options.scene) d.world_.FlushFrameEnd();
 
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool paced = !d.runner && d.options.display == DisplayMode::Headless;
