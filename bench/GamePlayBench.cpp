@@ -97,6 +97,11 @@ void BM_GamePlayRenderedFrame(benchmark::State& state) {
     }
     Renderer renderer(*device);
     Level level(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 5; ++i) {  // shader compiles and uploads
+        Frame(*level.world, *level.physics);
+        renderer.Render(*level.world);
+        device->Finish();
+    }
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -108,6 +113,12 @@ void BM_GamePlayRenderedFrame(benchmark::State& state) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    const RenderStats& stats = renderer.stats();
+    state.counters["cameras"] = stats.cameras;
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["casters"] = stats.shadowCasters;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["ui_quads"] = stats.uiQuads;
 }
 BENCHMARK(BM_GamePlayRenderedFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(200);
 

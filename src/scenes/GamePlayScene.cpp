@@ -275,7 +275,7 @@ void BuildGamePlayScene(World& world) {
     // Cameras: the chase camera, the lifter's view of the truck, the helicopter's.
     SceneObject& mCam = world.CreateObject("mCam");
     Camera& chase = mCam.AddComponent<Camera>();
-    chase.farClipPlane = 900;
+    chase.farClipPlane = 700;
     mCam.AddComponent<VehicleCamera>();
     mCam.AddComponent<FollowMainPlayer>();
     SceneObject& lifterCam = world.CreateObject("lifterCam");

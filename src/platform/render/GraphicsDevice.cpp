@@ -6,6 +6,9 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -48,6 +51,18 @@ void PinGlDriver() {
         nullptr);
 }
 
+// A software GL driver allocates and frees megabytes of vertex and bin memory on
+// every draw. With glibc's defaults large blocks are mapped and unmapped each time and
+// the heap top is handed back to the system, so every frame pays page faults to get it
+// back. Keeping freed memory in the process costs a few tens of megabytes at most.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptions& options, std::string* error) {
@@ -63,6 +78,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
+    KeepFreedMemory();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("cannot start video (no display?): ") + SDL_GetError());
 

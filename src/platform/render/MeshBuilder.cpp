@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
 
@@ -389,6 +392,50 @@ void MeshBuilder::Tint(Mesh& mesh, Color t) {
 void MeshBuilder::SetColor(Mesh& mesh, Color color) {
     mesh.colors.assign(mesh.positions.size(), color);
     mesh.MarkModified();
+}
+
+std::vector<Mesh> MeshBuilder::SplitByArea(const Mesh& input, float cellSize) {
+    Mesh mesh = input;
+    FillMissing(mesh);
+    const int subs = mesh.subMeshCount();
+    struct Piece {
+        std::vector<std::vector<uint32_t>> bySub;  // indices into `mesh`
+    };
+    std::map<std::pair<int, int>, Piece> pieces;
+    for (int s = 0; s < subs; ++s) {
+        const SubMesh sm = mesh.GetSubMesh(s);
+        for (uint32_t k = 0; k + 2 < sm.indexCount; k += 3) {
+            const uint32_t* tri = &mesh.indices[sm.indexStart + k];
+            const Vec3 c = (mesh.positions[tri[0]] + mesh.positions[tri[1]] + mesh.positions[tri[2]]) / 3.0f;
+            const std::pair<int, int> cell{static_cast<int>(std::floor(c.x / cellSize)), static_cast<int>(std::floor(c.z / cellSize))};
+            Piece& piece = pieces[cell];
+            piece.bySub.resize(subs);
+            piece.bySub[s].insert(piece.bySub[s].end(), tri, tri + 3);
+        }
+    }
+    std::vector<Mesh> out;
+    out.reserve(pieces.size());
+    for (const auto& [cell, piece] : pieces) {
+        Mesh m;
+        std::unordered_map<uint32_t, uint32_t> remap;
+        for (const auto& list : piece.bySub) {
+            m.submeshes.push_back({static_cast<uint32_t>(m.indices.size()), static_cast<uint32_t>(list.size())});
+            for (uint32_t i : list) {
+                auto [it, fresh] = remap.try_emplace(i, static_cast<uint32_t>(m.positions.size()));
+                if (fresh) {
+                    m.positions.push_back(mesh.positions[i]);
+                    m.normals.push_back(mesh.normals[i]);
+                    m.uvs.push_back(mesh.uvs[i]);
+                    m.colors.push_back(mesh.colors[i]);
+                }
+                m.indices.push_back(it->second);
+            }
+        }
+        m.name = input.name;
+        m.MarkModified();
+        out.push_back(std::move(m));
+    }
+    return out;
 }
 
 Mesh MeshBuilder::Combine(const std::vector<CombineInstance>& parts) {

@@ -81,6 +81,11 @@ public:
     // parts, Combine is the linear-time route.
     static void Append(Mesh& dst, const Mesh& src, const Mat4& transform = Mat4(1.0f), Color tint = Color::White());
     static Mesh Combine(const std::vector<CombineInstance>& parts);
+    // Cuts a mesh spread over a wide area into pieces, one per square cell (metres, in
+    // the xz plane) holding the triangles whose centre lies in it, so that cameras can
+    // skip the pieces they do not see. Each piece keeps every submesh (some may be
+    // empty) and only the vertices it uses; pieces come out ordered by cell.
+    static std::vector<Mesh> SplitByArea(const Mesh& mesh, float cellSize);
 
     // Length of a polyline measured in the xz plane plus rise, point to point.
     static float PolylineLength(const std::vector<Vec3>& points, bool closed = false);

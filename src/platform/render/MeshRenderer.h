@@ -22,6 +22,13 @@ public:
     // Into the sun's shadow map; the mesh should be closed (its back faces are drawn).
     bool castShadows = true;
     bool receiveShadows = true;
+    // A coarser stand-in with the same submeshes, drawn by perspective cameras whose
+    // distance to the bounds exceeds lodDistance (metres); an empty one draws nothing
+    // there. Far away it looks the same and spares the vertex work, which a software
+    // rasterizer does on one thread. The shadow map, drawn close to the camera, always
+    // takes `mesh`.
+    std::shared_ptr<Mesh> lodMesh;
+    float lodDistance = 0;
 
     // The shared material of slot 0 (null when there is none).
     std::shared_ptr<Material> sharedMaterial() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include <epoxy/gl.h>
@@ -84,6 +85,7 @@ struct Frustum {
 
 struct Draw {
     const MeshItem* item = nullptr;
+    Mesh* mesh = nullptr;  // the item's mesh or its stand-in for this camera
     const SpriteItem* sprite = nullptr;
     Material* material = nullptr;
     ShaderProgram* program = nullptr;
@@ -523,15 +525,28 @@ struct ScenePass::Impl {
         currentMesh = nullptr;
         const Frustum frustum = Frustum::From(viewProj);
 
+        // Linear fog hides everything beyond its end in one flat colour, close to the
+        // sky's at the horizon, so nothing wholly out there is worth drawing. Fog is
+        // radial and the far plane flat, so this also trims the far corners of the view.
+        const bool fogHides = RenderSettings::fog && RenderSettings::fogMode == FogMode::Linear && !cam.orthographic;
+        const float visibleReach = fogHides ? RenderSettings::fogEndDistance : std::numeric_limits<float>::infinity();
+
         opaque.clear();
         transparent.clear();
         for (const MeshItem& item : meshes) {
             if (!(item.layerBit & cam.cullingMask)) continue;
-            if (!frustum.Sees(item.center, item.radius)) {
+            const float distance = glm::length(item.center - cameraPos);
+            if (!frustum.Sees(item.center, item.radius) || distance - item.radius > visibleReach) {
                 ++stats.culled;
                 continue;
             }
-            const int subs = item.mesh->subMeshCount();
+            Mesh* mesh = item.mesh;
+            const MeshRenderer& r = *item.renderer;
+            if (r.lodMesh && !cam.orthographic && distance - item.radius > r.lodDistance) {
+                if (r.lodMesh->indices.empty()) continue;
+                mesh = r.lodMesh.get();
+            }
+            const int subs = mesh->subMeshCount();
             for (int s = 0; s < subs; ++s) {
                 Material* m = item.renderer->MaterialForSubMesh(s);
                 if (!m) m = &defaultMaterial;
@@ -541,7 +556,7 @@ struct ScenePass::Impl {
                                       shadowFrustum.Sees(item.center, item.radius);
                 ShaderProgram* p = ProgramFor(*m, receives);
                 if (!p) continue;
-                const Draw d{&item, nullptr, m, p, s, glm::length(item.center - cameraPos)};
+                const Draw d{&item, mesh, nullptr, m, p, s, distance};
                 (m->isTransparent() ? transparent : opaque).push_back(d);
             }
         }
@@ -554,7 +569,7 @@ struct ScenePass::Impl {
             if (a.distance != b.distance) return a.distance < b.distance;
             if (a.program != b.program) return a.program < b.program;
             if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
-            return a.item->mesh < b.item->mesh;
+            return a.mesh < b.mesh;
         });
 
         glEnable(GL_DEPTH_TEST);
@@ -568,7 +583,7 @@ struct ScenePass::Impl {
             BindMaterial(*d.material);
             d.program->Set(Uniform::Model, d.item->model);
             d.program->Set(Uniform::NormalMatrix, d.item->normalMatrix);
-            DrawMesh(*d.item->mesh, d, stats);
+            DrawMesh(*d.mesh, d, stats);
         }
 
         if (cam.clearFlags == CameraClearFlags::Skybox && sky) DrawSky(*sky, view, proj, stats);
@@ -606,7 +621,7 @@ struct ScenePass::Impl {
                 BindMaterial(*d.material);
                 d.program->Set(Uniform::Model, d.item->model);
                 d.program->Set(Uniform::NormalMatrix, d.item->normalMatrix);
-                DrawMesh(*d.item->mesh, d, stats);
+                DrawMesh(*d.mesh, d, stats);
             }
         }
         if (withRain) DrawRain(stats);

@@ -79,32 +79,43 @@ void PropMeshes::Batcher::Add(int slot, const Mesh& mesh, const Mat4& transform,
     AddShared(slot, &owned_.back(), transform, tint);
 }
 
-void PropMeshes::Batcher::AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint) {
+void PropMeshes::Batcher::AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint, const Mesh* far) {
     const Vec3 at{transform[3]};
     const Key key{static_cast<int>(std::floor(at.x / cellSize_)), static_cast<int>(std::floor(at.z / cellSize_)), slot};
-    groups_[key].push_back({mesh, transform, tint});
+    Group& group = groups_[key];
+    group.near.push_back({mesh, transform, tint});
+    if (far) group.far.push_back({far, transform, tint});
 }
 
 size_t PropMeshes::Batcher::partCount() const {
     size_t n = 0;
-    for (const auto& [key, parts] : groups_) n += parts.size();
+    for (const auto& [key, group] : groups_) n += group.near.size();
     return n;
 }
 
 void PropMeshes::Batcher::Emit(platform::World& world, platform::SceneObject& parent, const std::string& name,
-                               const std::vector<std::shared_ptr<platform::Material>>& materials, bool castShadows) {
-    for (const auto& [key, parts] : groups_) {
+                               const std::vector<std::shared_ptr<platform::Material>>& materials, bool castShadows,
+                               float lodDistance) {
+    auto combine = [&name](const std::vector<platform::CombineInstance>& parts) {
         auto mesh = std::make_shared<Mesh>(platform::MeshBuilder::Combine(parts));
         // Combine keeps each part's submeshes apart; these are single-submesh parts.
         mesh->submeshes.clear();
         mesh->name = name;
         mesh->MarkModified();
+        return mesh;
+    };
+    for (const auto& [key, group] : groups_) {
         platform::SceneObject& object = world.CreateObject(
             name + "_" + std::to_string(key.cellX) + "_" + std::to_string(key.cellZ) + "_" + std::to_string(key.slot),
             &parent);
         auto& renderer = object.AddComponent<platform::MeshRenderer>(
-            mesh, materials[static_cast<size_t>(std::min<int>(key.slot, static_cast<int>(materials.size()) - 1))]);
+            combine(group.near),
+            materials[static_cast<size_t>(std::min<int>(key.slot, static_cast<int>(materials.size()) - 1))]);
         renderer.castShadows = castShadows;
+        if (lodDistance > 0) {
+            renderer.lodMesh = group.far.empty() ? std::make_shared<Mesh>() : combine(group.far);
+            renderer.lodDistance = lodDistance;
+        }
     }
     groups_.clear();
     owned_.clear();

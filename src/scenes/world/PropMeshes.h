@@ -41,13 +41,19 @@ public:
     // pass temporaries; Emit builds one renderer per non-empty group under `parent`.
     class Batcher {
     public:
-        explicit Batcher(float cellSize = 512.0f) : cellSize_(cellSize) {}
+        explicit Batcher(float cellSize = 96.0f) : cellSize_(cellSize) {}
         // Slot: index into the materials passed to Emit.
         void Add(int slot, const Mesh& mesh, const Mat4& transform, Color tint = Color::White());
         // Shares one prototype mesh between many parts (kept by pointer; must outlive Emit).
-        void AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint = Color::White());
+        // `far`, when given, is the part's coarse stand-in beyond the batch's lod distance;
+        // parts added without one are left out of the far mesh (too small to see there).
+        void AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint = Color::White(),
+                       const Mesh* far = nullptr);
+        // lodDistance: metres from a camera to a batch's bounds beyond which its far mesh
+        // is drawn instead (nothing, when none of its parts has one); 0 keeps one mesh.
         void Emit(platform::World& world, platform::SceneObject& parent, const std::string& name,
-                  const std::vector<std::shared_ptr<platform::Material>>& materials, bool castShadows = true);
+                  const std::vector<std::shared_ptr<platform::Material>>& materials, bool castShadows = true,
+                  float lodDistance = 0);
         size_t partCount() const;
 
     private:
@@ -59,7 +65,10 @@ public:
         };
         float cellSize_;
         std::deque<Mesh> owned_;
-        std::map<Key, std::vector<platform::CombineInstance>> groups_;
+        struct Group {
+            std::vector<platform::CombineInstance> near, far;
+        };
+        std::map<Key, Group> groups_;
     };
 };
 

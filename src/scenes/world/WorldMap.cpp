@@ -1,6 +1,7 @@
 #include "scenes/world/WorldMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,7 +27,12 @@ using namespace platform;
 
 namespace {
 
-constexpr int kChunkCells = 64;
+constexpr int kDrawChunkCells = 16;
+constexpr int kCollisionChunkCells = 64;
+// Side of the square pieces a road is drawn in, metres.
+constexpr float kRoadPieceSize = 96.0f;
+// Metres from the camera to a terrain chunk beyond which its coarse version is drawn.
+constexpr float kTerrainLodDistance = 150.0f;
 
 float Jitter(float x, float z) {
     uint32_t h = static_cast<uint32_t>(static_cast<int>(std::floor(x * 3.1f))) * 73856093u ^
@@ -73,58 +79,104 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
                     WorldLayout::kMinZ + j * WorldLayout::kCell};
     };
     SceneObject& terrainRoot = world.CreateObject("Terrain", &root);
-    for (int cj = 0; cj * kChunkCells < nz; ++cj) {
-        for (int ci = 0; ci * kChunkCells < nx; ++ci) {
-            const int i0 = ci * kChunkCells, i1 = std::min(nx, i0 + kChunkCells);
-            const int j0 = cj * kChunkCells, j1 = std::min(nz, j0 + kChunkCells);
+    // Both triangles of grid cell (i, j), front faces up (clockwise seen from above in
+    // this left-handed world); the diagonal alternates so the grid shows no grain.
+    auto cellTriangles = [](int i, int j, std::array<std::array<int, 2>, 3> tris[2]) {
+        if ((i + j) % 2 == 0) {
+            tris[0] = {{{i, j}, {i + 1, j}, {i + 1, j + 1}}};
+            tris[1] = {{{i, j}, {i + 1, j + 1}, {i, j + 1}}};
+        } else {
+            tris[0] = {{{i, j}, {i + 1, j}, {i, j + 1}}};
+            tris[1] = {{{i + 1, j}, {i + 1, j + 1}, {i, j + 1}}};
+        }
+    };
+    auto upward = [&](std::array<std::array<int, 2>, 3>& t) {
+        const Vec3 a = at(t[0][0], t[0][1]), b = at(t[1][0], t[1][1]), c = at(t[2][0], t[2][1]);
+        Vec3 n = glm::cross(b - a, c - a);
+        if (n.y < 0) {
+            std::swap(t[1], t[2]);
+            n = -n;
+        }
+        return glm::normalize(n);
+    };
+    auto addFace = [&](Mesh& mesh, std::array<std::array<int, 2>, 3> t) {
+        const Vec3 n = upward(t);
+        const Vec3 a = at(t[0][0], t[0][1]), b = at(t[1][0], t[1][1]), c = at(t[2][0], t[2][1]);
+        const float slope = std::acos(std::clamp(n.y, -1.0f, 1.0f)) / 1.5707963f;
+        const Color col = TerrainColor(layout, (a + b + c) / 3.0f, slope);
+        const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
+        for (const Vec3& p : {a, b, c}) {
+            mesh.positions.push_back(p);
+            mesh.normals.push_back(n);
+            mesh.colors.push_back(col);
+            mesh.uvs.push_back({p.x * 0.125f, p.z * 0.125f});
+        }
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+    };
+    // Drawn in small chunks, so cameras and the shadow pass skip what they do not see
+    // (every vertex is shaded on one thread by a software rasterizer); collided in large
+    // ones, which keeps the number of static bodies down.
+    for (int cj = 0; cj * kDrawChunkCells < nz; ++cj) {
+        for (int ci = 0; ci * kDrawChunkCells < nx; ++ci) {
+            const int i0 = ci * kDrawChunkCells, i1 = std::min(nx, i0 + kDrawChunkCells);
+            const int j0 = cj * kDrawChunkCells, j1 = std::min(nz, j0 + kDrawChunkCells);
             auto mesh = std::make_shared<Mesh>();
             mesh->name = "Terrain";
-            auto collision = std::make_shared<CollisionMesh>();
-            const int w = i1 - i0 + 1;
-            for (int j = j0; j <= j1; ++j)
-                for (int i = i0; i <= i1; ++i) collision->vertices.push_back(at(i, j));
-            auto face = [&](int ia, int ja, int ib, int jb, int ic, int jc) {
-                const Vec3 a = at(ia, ja), b = at(ib, jb), c = at(ic, jc);
-                Vec3 n = glm::cross(b - a, c - a);
-                uint32_t ka = static_cast<uint32_t>((ja - j0) * w + (ia - i0));
-                uint32_t kb = static_cast<uint32_t>((jb - j0) * w + (ib - i0));
-                uint32_t kc = static_cast<uint32_t>((jc - j0) * w + (ic - i0));
-                Vec3 pb = b, pc = c;
-                // Front faces point up (clockwise seen from above in this left-handed world).
-                if (n.y < 0) {
-                    n = -n;
-                    std::swap(pb, pc);
-                    std::swap(kb, kc);
-                }
-                n = glm::normalize(n);
-                const float slope = std::acos(std::clamp(n.y, -1.0f, 1.0f)) / 1.5707963f;
-                const Color col = TerrainColor(layout, (a + b + c) / 3.0f, slope);
-                const uint32_t base = static_cast<uint32_t>(mesh->positions.size());
-                for (const Vec3& p : {a, pb, pc}) {
-                    mesh->positions.push_back(p);
-                    mesh->normals.push_back(n);
-                    mesh->colors.push_back(col);
-                    mesh->uvs.push_back({p.x * 0.125f, p.z * 0.125f});
-                }
-                mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
-                collision->indices.insert(collision->indices.end(), {ka, kb, kc});
-            };
             for (int j = j0; j < j1; ++j) {
                 for (int i = i0; i < i1; ++i) {
-                    if ((i + j) % 2 == 0) {
-                        face(i, j, i + 1, j, i + 1, j + 1);
-                        face(i, j, i + 1, j + 1, i, j + 1);
-                    } else {
-                        face(i, j, i + 1, j, i, j + 1);
-                        face(i + 1, j, i + 1, j + 1, i, j + 1);
-                    }
+                    std::array<std::array<int, 2>, 3> tris[2];
+                    cellTriangles(i, j, tris);
+                    for (const auto& t : tris) addFace(*mesh, t);
                 }
             }
             mesh->MarkModified();
             SceneObject& chunk = world.CreateObject("TerrainChunk" + std::to_string(ci) + "_" + std::to_string(cj), &terrainRoot);
-            auto& renderer = chunk.AddComponent<MeshRenderer>(mesh, pal.terrain);
+            MeshRenderer& renderer = chunk.AddComponent<MeshRenderer>(mesh, pal.terrain);
             renderer.castShadows = false;
-            chunk.AddComponent<MeshCollider>(collision);
+            if ((i1 - i0) % 2 != 0 || (j1 - j0) % 2 != 0) continue;
+            // Far off, each 2 x 2 block of cells is a fan round its centre sample: half the
+            // faces, every height still a true one. The chunk's rim keeps all its vertices,
+            // so it meets a neighbour drawn in full without a crack.
+            auto coarse = std::make_shared<Mesh>();
+            coarse->name = "TerrainFar";
+            for (int j = j0; j < j1; j += 2) {
+                for (int i = i0; i < i1; i += 2) {
+                    std::vector<std::array<int, 2>> rim{{i, j}};
+                    if (j == j0) rim.push_back({i + 1, j});
+                    rim.push_back({i + 2, j});
+                    if (i + 2 == i1) rim.push_back({i + 2, j + 1});
+                    rim.push_back({i + 2, j + 2});
+                    if (j + 2 == j1) rim.push_back({i + 1, j + 2});
+                    rim.push_back({i, j + 2});
+                    if (i == i0) rim.push_back({i, j + 1});
+                    for (size_t k = 0; k < rim.size(); ++k) addFace(*coarse, {{{i + 1, j + 1}, rim[k], rim[(k + 1) % rim.size()]}});
+                }
+            }
+            coarse->MarkModified();
+            renderer.lodMesh = coarse;
+            renderer.lodDistance = kTerrainLodDistance;
+        }
+    }
+    for (int cj = 0; cj * kCollisionChunkCells < nz; ++cj) {
+        for (int ci = 0; ci * kCollisionChunkCells < nx; ++ci) {
+            const int i0 = ci * kCollisionChunkCells, i1 = std::min(nx, i0 + kCollisionChunkCells);
+            const int j0 = cj * kCollisionChunkCells, j1 = std::min(nz, j0 + kCollisionChunkCells);
+            auto collision = std::make_shared<CollisionMesh>();
+            const int w = i1 - i0 + 1;
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) collision->vertices.push_back(at(i, j));
+            for (int j = j0; j < j1; ++j) {
+                for (int i = i0; i < i1; ++i) {
+                    std::array<std::array<int, 2>, 3> tris[2];
+                    cellTriangles(i, j, tris);
+                    for (auto& t : tris) {
+                        upward(t);
+                        for (const auto& v : t) collision->indices.push_back(static_cast<uint32_t>((v[1] - j0) * w + (v[0] - i0)));
+                    }
+                }
+            }
+            SceneObject& body = world.CreateObject("TerrainCollider" + std::to_string(ci) + "_" + std::to_string(cj), &terrainRoot);
+            body.AddComponent<MeshCollider>(collision);
         }
     }
 }
@@ -165,9 +217,15 @@ void BuildRoads(World& world, SceneObject& root, const WorldLayout& layout, cons
         auto mesh = std::make_shared<Mesh>(MeshBuilder::RoadStrip(road.points, o));
         mesh->name = road.name;
         SceneObject& object = world.CreateObject(road.name, &roadsRoot);
-        object.AddComponent<MeshRenderer>(mesh, std::vector<std::shared_ptr<Material>>{pal.road, pal.kerb})
-            .castShadows = false;
         object.AddComponent<MeshCollider>(CollisionFrom(*mesh, 0));
+        // A road crosses much of the map: drawn in pieces, the parts out of view are skipped.
+        int part = 0;
+        for (Mesh& piece : MeshBuilder::SplitByArea(*mesh, kRoadPieceSize)) {
+            SceneObject& drawn = world.CreateObject(road.name + "Part" + std::to_string(part++), &object);
+            drawn.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(piece)),
+                                             std::vector<std::shared_ptr<Material>>{pal.road, pal.kerb})
+                .castShadows = false;
+        }
 
         // Bridges wherever the ground drops away under the asphalt (the river's channel).
         const size_t n = road.points.size();

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
@@ -247,6 +249,50 @@ TEST(MeshBuilder, AppendAddsToAnExistingMesh) {
     EXPECT_EQ(m.vertexCount(), 48u);
     EXPECT_NEAR(SignedVolume(m), 2.0f, 1e-4f);
     EXPECT_NEAR(m.bounds().max().x, 3.5f, 1e-4f);
+}
+
+TEST(MeshBuilder, SplitByAreaCutsALongRoadIntoCellsWithoutLosingAFace) {
+    RoadOptions o;
+    o.width = 8.0f;
+    o.kerbWidth = 0.5f;
+    o.uvLength = 10.0f;
+    std::vector<Vec3> line;  // a winding 230 m road, a point every 5 m as the map's roads have
+    for (int i = 0; i <= 46; ++i) line.push_back({i * 5.0f, std::sin(i * 0.2f), 30.0f * std::sin(i * 0.1f)});
+    const Mesh road = MeshBuilder::RoadStrip(line, o);
+    ASSERT_EQ(road.subMeshCount(), 2);
+    const float cell = 50.0f;
+    const std::vector<Mesh> pieces = MeshBuilder::SplitByArea(road, cell);
+    ASSERT_GE(pieces.size(), 5u);
+
+    // Every triangle of every submesh lands in exactly one piece, with its corners and
+    // their attributes unchanged (so texture stripes stay continuous across cuts).
+    std::multiset<std::vector<float>> before, after;
+    auto corners = [](const Mesh& m, int sub, std::multiset<std::vector<float>>& into) {
+        const SubMesh sm = m.GetSubMesh(sub);
+        for (uint32_t k = 0; k < sm.indexCount; k += 3) {
+            std::vector<float> key{static_cast<float>(sub)};
+            for (uint32_t c = 0; c < 3; ++c) {
+                const uint32_t i = m.indices[sm.indexStart + k + c];
+                key.insert(key.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, m.uvs[i].x, m.uvs[i].y});
+            }
+            into.insert(key);
+        }
+    };
+    for (int s = 0; s < 2; ++s) corners(road, s, before);
+    for (const Mesh& piece : pieces) {
+        ASSERT_EQ(piece.subMeshCount(), 2);
+        ExpectWellFormed(piece, "piece");
+        // A piece holds only the vertices its faces use, and all of them in its cell
+        // (give or take a face straddling the border).
+        std::vector<bool> used(piece.vertexCount(), false);
+        for (uint32_t i : piece.indices) used[i] = true;
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+        const Bounds& b = piece.bounds();
+        EXPECT_LT(b.max().x - b.min().x, cell + 20.0f);
+        EXPECT_LT(b.max().z - b.min().z, cell + 20.0f);
+        for (int s = 0; s < 2; ++s) corners(piece, s, after);
+    }
+    EXPECT_EQ(before, after);
 }
 
 }  // namespace

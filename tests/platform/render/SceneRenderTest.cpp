@@ -151,5 +151,44 @@ TEST_F(SceneRender, CulledAndDisabledRenderersDrawNothing) {
     EXPECT_GE(renderer.stats().culled, 1);
 }
 
+// The box stands about 15 m from the camera; its shadow always comes from the full mesh.
+TEST_F(SceneRender, FarRenderersDrawTheirStandInOrNothing) {
+    Renderer renderer(*device);
+    MeshRenderer& r = *box->GetComponent<MeshRenderer>();
+    const int boxTriangles = static_cast<int>(r.mesh->indices.size() / 3);
+    renderer.Render(world);
+    const RenderStats full = renderer.stats();
+    const auto plane = std::make_shared<Mesh>(MeshBuilder::Plane({1, 1}, 1, 1));
+    struct Case {
+        const char* what;
+        std::shared_ptr<Mesh> lod;
+        float lodDistance;
+        int fewerTriangles;
+        int fewerDraws;
+    };
+    const Case cases[] = {
+        {"stand-in farther than the box", plane, 100.0f, 0, 0},
+        {"stand-in nearer than the box", plane, 5.0f, boxTriangles - 2, 0},
+        {"empty stand-in: nothing far off", std::make_shared<Mesh>(), 5.0f, boxTriangles, 1},
+    };
+    for (const Case& c : cases) {
+        r.lodMesh = c.lod;
+        r.lodDistance = c.lodDistance;
+        renderer.Render(world);
+        EXPECT_EQ(full.triangles - renderer.stats().triangles, c.fewerTriangles) << c.what;
+        EXPECT_EQ(full.drawCalls - renderer.stats().drawCalls, c.fewerDraws) << c.what;
+    }
+    r.lodMesh = nullptr;
+
+    // Past the end of linear fog everything is the fog colour: not drawn at all.
+    RenderSettings::fog = true;
+    RenderSettings::fogEndDistance = 8;
+    renderer.Render(world);
+    EXPECT_EQ(renderer.stats().culled, full.culled + 1) << "the box lies wholly beyond the fog";
+    RenderSettings::fogMode = FogMode::Exponential;
+    renderer.Render(world);
+    EXPECT_EQ(renderer.stats().culled, full.culled) << "exponential fog never hides completely";
+}
+
 }  // namespace
 }  // namespace brevlo::test

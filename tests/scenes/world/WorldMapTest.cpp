@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -261,13 +263,72 @@ TEST_F(WorldMapBuilt, WaterTriggersLieUnderTheSurfaceAndOffEveryRoute) {
 }
 
 TEST_F(WorldMapBuilt, StaysWithinTheDrawBudgetWithOneObstacleSetShown) {
+    // The whole map; a camera draws the small part of it that it sees (below).
     for (int i = 0; i < 10; ++i) map_->levelHurdles[i]->SetActive(i == 4);
     int draws = 0;
     for (platform::MeshRenderer* r : map_->root->GetComponentsInChildren<platform::MeshRenderer>(false))
         draws += r->mesh ? r->mesh->subMeshCount() : 0;
     for (int i = 0; i < 10; ++i) map_->levelHurdles[i]->SetActive(true);
-    EXPECT_LT(draws, 400);
+    EXPECT_LT(draws, 1000);
     EXPECT_GT(draws, 20);
+}
+
+// Cameras and the shadow pass skip whole renderers only: a mesh that spreads over
+// much of the map would be drawn from everywhere.
+TEST_F(WorldMapBuilt, IsDrawnInPiecesSmallEnoughToCull) {
+    for (platform::MeshRenderer* r : map_->root->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        if (!r->mesh || r->mesh->indices.size() < 3 * 500) continue;
+        EXPECT_LT(r->mesh->bounds().Radius(), 100.0f) << r->gameObject().name();
+    }
+}
+
+float GroundArea(const platform::Mesh& m) {
+    double area = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        area += std::abs((b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z)) * 0.5;
+    }
+    return static_cast<float>(area);
+}
+
+TEST_F(WorldMapBuilt, FarTerrainHasFewerFacesCoversTheSameGroundAndMeetsItsNeighbours) {
+    int checked = 0;
+    size_t fineFaces = 0, coarseFaces = 0;
+    for (platform::MeshRenderer* r : map_->root->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        if (!r->gameObject().name().starts_with("TerrainChunk")) continue;
+        ASSERT_TRUE(r->lodMesh) << r->gameObject().name();
+        const platform::Mesh& fine = *r->mesh;
+        const platform::Mesh& coarse = *r->lodMesh;
+        fineFaces += fine.indices.size() / 3;
+        coarseFaces += coarse.indices.size() / 3;
+        EXPECT_NEAR(GroundArea(coarse), GroundArea(fine), GroundArea(fine) * 1e-4f) << "no holes, no overlaps";
+        // The rim keeps every vertex, so a neighbour drawn in full meets it exactly.
+        const platform::Bounds& b = fine.bounds();
+        std::set<std::tuple<float, float, float>> coarsePoints;
+        for (const Vec3& p : coarse.positions) coarsePoints.insert({p.x, p.y, p.z});
+        for (const Vec3& p : fine.positions) {
+            const bool rim = p.x == b.min().x || p.x == b.max().x || p.z == b.min().z || p.z == b.max().z;
+            if (rim) EXPECT_TRUE(coarsePoints.count({p.x, p.y, p.z})) << r->gameObject().name();
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_LT(coarseFaces, fineFaces * 6 / 10);
+}
+
+TEST_F(WorldMapBuilt, TreesAndThinDetailsThinOutFarOff) {
+    int trees = 0, details = 0;
+    for (platform::MeshRenderer* r : map_->root->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        const std::string& name = r->gameObject().name();
+        const bool tree = name.starts_with("Trees_"), detail = name.starts_with("Details_");
+        if (!tree && !detail) continue;
+        ASSERT_TRUE(r->lodMesh) << name;
+        EXPECT_GT(r->lodDistance, 30.0f) << name;
+        EXPECT_LE(r->lodMesh->indices.size(), r->mesh->indices.size() * (tree ? 1 : 2) / 2) << name;
+        (tree ? trees : details)++;
+    }
+    EXPECT_GT(trees, 20);
+    EXPECT_GT(details, 5);
 }
 
 }  // namespace
