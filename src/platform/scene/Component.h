@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "platform/scene/Ref.h"
 #include "platform/time/Sequence.h"
@@ -75,10 +76,25 @@ public:
     void StartCoroutine(Sequence sequence);
     void StopAllCoroutines();
 
+    // The per-frame hooks a component type overrides, found when SceneObject adds it:
+    // the world's frame passes skip the rest (most components, renderers and colliders
+    // among them, have none) without touching their objects.
+    enum FrameHook : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kOnGUI = 8, kAllFrameHooks = 15 };
+    template <class T>
+    static constexpr uint8_t FrameHooksOf() {
+        using Base = void (Component::*)();
+        return (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdate) |
+               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdate) |
+               (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kFixedUpdate) |
+               (std::is_same_v<decltype(&T::OnGUI), Base> ? 0 : kOnGUI);
+    }
+    bool HasFrameHook(FrameHook hook) const { return (frameHooks_ & hook) != 0; }
+
 private:
     friend class SceneObject;
     friend class World;
 
+    uint8_t frameHooks_ = kAllFrameHooks;
     SceneObject* owner_ = nullptr;
     uint64_t serial_ = 0;
     bool enabled_ = true;

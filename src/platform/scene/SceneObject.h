@@ -50,6 +50,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        static_cast<Component&>(ref).frameHooks_ = Component::FrameHooksOf<T>();
         Attach(std::move(owned));
         return ref;
     }

@@ -133,6 +133,7 @@ void World::DestroyNow(SceneObject& object) {
     if (!freed.empty()) {
         auto gone = [&](Component* c) { return c && freed.count(c) > 0; };
         std::replace_if(components_.begin(), components_.end(), gone, nullptr);
+        std::replace_if(unstarted_.begin(), unstarted_.end(), gone, nullptr);
         std::erase_if(pendingAwake_, gone);
         std::erase_if(pendingComponentDestroy_, gone);
         componentsDirty_ = true;
@@ -157,6 +158,7 @@ void World::DestroyComponentNow(Component& c) {
     sequences_.StopComponent(c.serial_);
     timers_.Cancel(c.serial_);
     std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
     std::erase(pendingAwake_, &c);
     componentsDirty_ = true;
     auto& list = c.owner_->components_;
@@ -168,6 +170,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::OnAttach(Component& c) {
     c.serial_ = nextSerial_++;
     components_.push_back(&c);
+    unstarted_.push_back(&c);
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(&c);
     } else if (c.owner_->activeInHierarchy_) {
@@ -357,33 +360,36 @@ std::vector<SceneObject*> World::Roots() const {
 void World::RunStarts() {
     // Start runs once, for components that are active and enabled by now. A Start may
     // add components; those wait for the next pass.
-    const size_t count = components_.size();
+    const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = unstarted_[i];
         if (c && !c->started_ && c->awoken_ && c->enableCalled_ && !c->destroyed_) {
             c->started_ = true;
             c->Start();
         }
     }
+    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 }
 
 namespace {
 template <class Hook>
-void RunHook(std::vector<Component*>& components, Hook hook) {
+void RunHook(std::vector<Component*>& components, Component::FrameHook which, Hook hook) {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c && c->started() && c->enabled() && c->gameObject().activeInHierarchy() && !c->isDestroyed()) hook(*c);
+        if (c && c->HasFrameHook(which) && c->started() && c->enabled() && c->gameObject().activeInHierarchy() &&
+            !c->isDestroyed())
+            hook(*c);
     }
 }
 }  // namespace
 
 void World::RunFixedUpdate() {
-    RunHook(components_, [](Component& c) { c.FixedUpdate(); });
+    RunHook(components_, Component::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    RunHook(components_, [](Component& c) { c.Update(); });
+    RunHook(components_, Component::kUpdate, [](Component& c) { c.Update(); });
 }
 
 void World::RunTimersAndSequences() {
@@ -394,11 +400,11 @@ void World::RunTimersAndSequences() {
 void World::RunTweens() { tweens_.Update(*this, time_.delta); }
 
 void World::RunLateUpdate() {
-    RunHook(components_, [](Component& c) { c.LateUpdate(); });
+    RunHook(components_, Component::kLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::RunOnGUI() {
-    RunHook(components_, [](Component& c) { c.OnGUI(); });
+    RunHook(components_, Component::kOnGUI, [](Component& c) { c.OnGUI(); });
 }
 
 void World::RunEndOfFrame() { sequences_.ResumeEndOfFrame(time_); }

@@ -138,6 +138,9 @@ private:
     // Every attached component in attach order; destroyed ones become null until the
     // end-of-frame sweep, so a phase can iterate by index while components come and go.
     std::vector<Component*> components_;
+    // Those not yet started, in attach order (null once destroyed), so the Start pass
+    // does not walk every component each frame.
+    std::vector<Component*> unstarted_;
     std::vector<Component*> pendingAwake_;
     std::vector<ObjectId> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

@@ -184,4 +184,39 @@ TEST_F(SceneTest, DisablingAComponentCallsOnDisableAndSkipsUpdate) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"o:OnEnable"}));
 }
 
+// The frame passes call only the hooks a type overrides; an override inherited from a
+// base class counts, and a component started late (its object activated later) still
+// gets its Start before its first Update.
+class LateOnly : public Component {
+public:
+    explicit LateOnly(Journal& j) : j_(j) {}
+    void LateUpdate() override { j_.lines.push_back("late:LateUpdate"); }
+
+private:
+    Journal& j_;
+};
+class InheritsUpdate : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+TEST_F(SceneTest, FramePassesReachOverriddenAndInheritedHooksOnly) {
+    SceneObject* b = nullptr;
+    {
+        World::BuildScope scope(world);
+        world.CreateObject("a").AddComponent<LateOnly>(journal);
+        b = &world.CreateObject("b");
+        b->AddComponent<InheritsUpdate>(journal, "b");
+        b->SetActive(false);
+    }
+    EXPECT_EQ(Component::FrameHooksOf<LateOnly>(), Component::kLateUpdate);
+    EXPECT_EQ(Component::FrameHooksOf<InheritsUpdate>(), Component::kUpdate);
+    Frame(world);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"late:LateUpdate"}));
+    journal.lines.clear();
+    b->SetActive(true);
+    Frame(world);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"b:Awake", "b:OnEnable", "b:Start", "b:Update", "late:LateUpdate"}));
+}
+
 }  // namespace
