@@ -17,9 +17,7 @@ void CheckLevelComplete::OnTriggerEnter(platform::Collider& other) {
 }
 
 void CheckLevelComplete::CheckForComplete() {
-    Manager& flags = Manager::Instance();
-    if (flags.levelComplete || flags.gameOver) return;
-    flags.levelComplete = true;
+    if (!Manager::Instance().ClaimWin()) return;
     Tovo03GamePlay* director = Tovo03GamePlay::Current();
     if (director) {
         LevelKit::SetActive(director->mCam, false);

@@ -14,7 +14,7 @@ namespace brevlo {
 namespace {
 bool AnyOutcomeOrPause() {
     const Manager& flags = Manager::Instance();
-    return flags.levelComplete || flags.gameOver || flags.pause;
+    return flags.decided() || flags.pause;
 }
 }  // namespace
 
@@ -29,9 +29,8 @@ void CollisionScript::OnTriggerEnter(platform::Collider& other) {
         return;
     }
     if (touched.CompareTag("Finish") && director->heli == platform::Ref<platform::SceneObject>(gameObject()) &&
-        !AnyOutcomeOrPause()) {
+        !Manager::Instance().pause && Manager::Instance().ClaimWin()) {
         platform::Log::Info("completed");
-        Manager::Instance().levelComplete = true;
         LevelKit::SetActive(director->heliCam, false);
         LevelKit::SetChildActive(director->mainPlayer, "RotateCam", true);
         director->HideControlles();

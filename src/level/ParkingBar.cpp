@@ -79,10 +79,8 @@ void ParkingBar::CheckForNextTask() {
 }
 
 void ParkingBar::CheckForComplete() {
-    Manager& flags = Manager::Instance();
     // Neither a second completion nor a completion of a level already lost.
-    if (flags.levelComplete || flags.gameOver) return;
-    flags.levelComplete = true;
+    if (!Manager::Instance().ClaimWin()) return;
     Tovo03GamePlay* director = Tovo03GamePlay::Current();
     if (director) {
         LevelKit::SetActive(director->mCam, false);

@@ -31,7 +31,7 @@ void Timer::Update() {
     const Tovo03GamePlay* director = Tovo03GamePlay::Current();
     if (!director || !director->levelStarted) return;
     Manager& flags = Manager::Instance();
-    if (flags.pause || flags.gameOver || flags.levelComplete) return;
+    if (flags.pause || flags.decided()) return;
 
     // The display shows the time from before this frame's decrement.
     const std::string shown = Format(time, &minutes, &seconds);

@@ -450,7 +450,7 @@ void Tovo03GamePlay::LifterController() {
 
 bool Tovo03GamePlay::IsPlaying() const {
     const Manager& flags = Manager::Instance();
-    return levelStarted && !flags.pause && !flags.gameOver && !flags.levelComplete;
+    return levelStarted && !flags.pause && !flags.decided();
 }
 
 void Tovo03GamePlay::PauseIfPlaying() {
@@ -467,7 +467,7 @@ void Tovo03GamePlay::Pause() {
     Manager& flags = Manager::Instance();
     // An ended level has nothing to pause, and resuming it would bring back the driving
     // HUD over the outcome panel.
-    if (flags.gameOver || flags.levelComplete) return;
+    if (flags.decided()) return;
     flags.pause = true;
     HideForOutcome();
     LevelKit::SetKinematic(mainPlayer, true);

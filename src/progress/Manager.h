@@ -21,6 +21,15 @@ public:
     bool fromPaintRot = false;
     platform::Color bodyMainColor{0, 0, 0, 0};
 
+    // The running level is won or lost (it ends one way, once).
+    bool decided() const { return levelComplete || gameOver; }
+    // Marks the level won unless it is already decided; true if this call won it.
+    bool ClaimWin() {
+        if (decided()) return false;
+        levelComplete = true;
+        return true;
+    }
+
     // Back to a fresh run's values; for tests only.
     static void ResetForTests();
 
