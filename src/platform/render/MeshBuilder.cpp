@@ -18,20 +18,7 @@ constexpr float kTau = glm::two_pi<float>();
 class FaceWriter {
 public:
     void Tri(Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 ub, Vec2 uc, Color color, Vec3 outward = Vec3{0}) {
-        Vec3 n = glm::cross(b - a, c - a);
-        if (glm::dot(n, outward) < 0) {
-            std::swap(b, c);
-            std::swap(ub, uc);
-            n = -n;
-        }
-        const float len = glm::length(n);
-        n = len > 1e-12f ? n / len : (glm::length(outward) > 0 ? glm::normalize(outward) : Vec3{0, 1, 0});
-        const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
-        mesh.positions.insert(mesh.positions.end(), {a, b, c});
-        mesh.normals.insert(mesh.normals.end(), {n, n, n});
-        mesh.uvs.insert(mesh.uvs.end(), {ua, ub, uc});
-        mesh.colors.insert(mesh.colors.end(), {color, color, color});
-        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+        MeshBuilder::AddTriangle(mesh, a, b, c, ua, ub, uc, color, outward);
     }
 
     // Corners in ring order (either direction). A flat quad shares its four corners
@@ -392,6 +379,23 @@ void MeshBuilder::Tint(Mesh& mesh, Color t) {
 void MeshBuilder::SetColor(Mesh& mesh, Color color) {
     mesh.colors.assign(mesh.positions.size(), color);
     mesh.MarkModified();
+}
+
+void MeshBuilder::AddTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 ub, Vec2 uc, Color color, Vec3 outward) {
+    Vec3 n = glm::cross(b - a, c - a);
+    if (glm::dot(n, outward) < 0) {
+        std::swap(b, c);
+        std::swap(ub, uc);
+        n = -n;
+    }
+    const float len = glm::length(n);
+    n = len > 1e-12f ? n / len : (glm::length(outward) > 0 ? glm::normalize(outward) : Vec3{0, 1, 0});
+    const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
+    mesh.positions.insert(mesh.positions.end(), {a, b, c});
+    mesh.normals.insert(mesh.normals.end(), {n, n, n});
+    mesh.uvs.insert(mesh.uvs.end(), {ua, ub, uc});
+    mesh.colors.insert(mesh.colors.end(), {color, color, color});
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
 }
 
 std::vector<Mesh> MeshBuilder::SplitByArea(const Mesh& input, float cellSize) {

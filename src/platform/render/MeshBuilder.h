@@ -76,6 +76,10 @@ public:
     static void Transform(Mesh& mesh, const Mat4& transform);
     static void Tint(Mesh& mesh, Color tint);
     static void SetColor(Mesh& mesh, Color color);
+    // Appends one flat triangle to a mesh with a single submesh, its corners reordered
+    // if need be so that its front faces `outward` (zero: as given).
+    static void AddTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 ub, Vec2 uc, Color color,
+                            Vec3 outward = Vec3{0});
     // Appends src, transformed, into dst. Submesh i of src joins submesh i of dst, so a
     // multi-material part lands in the right slots. Rebuilds dst's index list: for many
     // parts, Combine is the linear-time route.

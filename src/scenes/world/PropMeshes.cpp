@@ -12,23 +12,10 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 
-// Appends one flat triangle whose front faces `outward`.
+// One flat triangle whose front faces `outward`, its texture laid flat at 4 m a repeat.
 void Tri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 outward, Color color) {
-    Vec3 n = glm::cross(b - a, c - a);
-    if (glm::dot(n, outward) < 0) {
-        std::swap(b, c);
-        n = -n;
-    }
-    const float len = glm::length(n);
-    n = len > 1e-9f ? n / len : Vec3{0, 1, 0};
-    const uint32_t base = static_cast<uint32_t>(m.positions.size());
-    for (const Vec3& p : {a, b, c}) {
-        m.positions.push_back(p);
-        m.normals.push_back(n);
-        m.colors.push_back(color);
-        m.uvs.push_back({p.x * 0.25f, p.z * 0.25f});
-    }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+    auto uv = [](Vec3 p) { return platform::Vec2{p.x, p.z} * 0.25f; };
+    platform::MeshBuilder::AddTriangle(m, a, b, c, uv(a), uv(b), uv(c), color, outward);
 }
 
 }  // namespace

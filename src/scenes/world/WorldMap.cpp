@@ -90,28 +90,17 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
             tris[1] = {{{i + 1, j}, {i + 1, j + 1}, {i, j + 1}}};
         }
     };
-    auto upward = [&](std::array<std::array<int, 2>, 3>& t) {
+    // Reorders a triangle's corners so that its front faces up.
+    auto faceUp = [&](std::array<std::array<int, 2>, 3>& t) {
         const Vec3 a = at(t[0][0], t[0][1]), b = at(t[1][0], t[1][1]), c = at(t[2][0], t[2][1]);
-        Vec3 n = glm::cross(b - a, c - a);
-        if (n.y < 0) {
-            std::swap(t[1], t[2]);
-            n = -n;
-        }
-        return glm::normalize(n);
+        if (glm::cross(b - a, c - a).y < 0) std::swap(t[1], t[2]);
     };
-    auto addFace = [&](Mesh& mesh, std::array<std::array<int, 2>, 3> t) {
-        const Vec3 n = upward(t);
+    auto addFace = [&](Mesh& mesh, const std::array<std::array<int, 2>, 3>& t) {
         const Vec3 a = at(t[0][0], t[0][1]), b = at(t[1][0], t[1][1]), c = at(t[2][0], t[2][1]);
-        const float slope = std::acos(std::clamp(n.y, -1.0f, 1.0f)) / 1.5707963f;
-        const Color col = TerrainColor(layout, (a + b + c) / 3.0f, slope);
-        const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
-        for (const Vec3& p : {a, b, c}) {
-            mesh.positions.push_back(p);
-            mesh.normals.push_back(n);
-            mesh.colors.push_back(col);
-            mesh.uvs.push_back({p.x * 0.125f, p.z * 0.125f});
-        }
-        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+        const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        const float slope = std::acos(std::min(std::abs(n.y), 1.0f)) / 1.5707963f;
+        auto uv = [](Vec3 p) { return Vec2{p.x, p.z} * 0.125f; };
+        MeshBuilder::AddTriangle(mesh, a, b, c, uv(a), uv(b), uv(c), TerrainColor(layout, (a + b + c) / 3.0f, slope), kUp);
     };
     // Drawn in small chunks, so cameras and the shadow pass skip what they do not see
     // (every vertex is shaded on one thread by a software rasterizer); collided in large
@@ -170,7 +159,7 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
                     std::array<std::array<int, 2>, 3> tris[2];
                     cellTriangles(i, j, tris);
                     for (auto& t : tris) {
-                        upward(t);
+                        faceUp(t);
                         for (const auto& v : t) collision->indices.push_back(static_cast<uint32_t>((v[1] - j0) * w + (v[0] - i0)));
                     }
                 }
