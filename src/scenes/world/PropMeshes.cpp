@@ -66,17 +66,17 @@ void PropMeshes::Batcher::Add(int slot, const Mesh& mesh, const Mat4& transform,
     AddShared(slot, &owned_.back(), transform, tint);
 }
 
-void PropMeshes::Batcher::AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint, const Mesh* far) {
+void PropMeshes::Batcher::AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint, const Mesh* coarse) {
     const Vec3 at{transform[3]};
     const Key key{static_cast<int>(std::floor(at.x / cellSize_)), static_cast<int>(std::floor(at.z / cellSize_)), slot};
     Group& group = groups_[key];
-    group.near.push_back({mesh, transform, tint});
-    if (far) group.far.push_back({far, transform, tint});
+    group.full.push_back({mesh, transform, tint});
+    if (coarse) group.coarse.push_back({coarse, transform, tint});
 }
 
 size_t PropMeshes::Batcher::partCount() const {
     size_t n = 0;
-    for (const auto& [key, group] : groups_) n += group.near.size();
+    for (const auto& [key, group] : groups_) n += group.full.size();
     return n;
 }
 
@@ -96,11 +96,11 @@ void PropMeshes::Batcher::Emit(platform::World& world, platform::SceneObject& pa
             name + "_" + std::to_string(key.cellX) + "_" + std::to_string(key.cellZ) + "_" + std::to_string(key.slot),
             &parent);
         auto& renderer = object.AddComponent<platform::MeshRenderer>(
-            combine(group.near),
+            combine(group.full),
             materials[static_cast<size_t>(std::min<int>(key.slot, static_cast<int>(materials.size()) - 1))]);
         renderer.castShadows = castShadows;
         if (lodDistance > 0) {
-            renderer.lodMesh = group.far.empty() ? std::make_shared<Mesh>() : combine(group.far);
+            renderer.lodMesh = group.coarse.empty() ? std::make_shared<Mesh>() : combine(group.coarse);
             renderer.lodDistance = lodDistance;
         }
     }

@@ -45,12 +45,12 @@ public:
         // Slot: index into the materials passed to Emit.
         void Add(int slot, const Mesh& mesh, const Mat4& transform, Color tint = Color::White());
         // Shares one prototype mesh between many parts (kept by pointer; must outlive Emit).
-        // `far`, when given, is the part's coarse stand-in beyond the batch's lod distance;
-        // parts added without one are left out of the far mesh (too small to see there).
+        // `coarse`, when given, is the part's stand-in beyond the batch's lod distance;
+        // parts added without one are left out there (too small to see).
         void AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint = Color::White(),
-                       const Mesh* far = nullptr);
-        // lodDistance: metres from a camera to a batch's bounds beyond which its far mesh
-        // is drawn instead (nothing, when none of its parts has one); 0 keeps one mesh.
+                       const Mesh* coarse = nullptr);
+        // lodDistance: metres from a camera to a batch's bounds beyond which its coarse
+        // mesh is drawn instead (nothing, when none of its parts has one); 0 keeps one mesh.
         void Emit(platform::World& world, platform::SceneObject& parent, const std::string& name,
                   const std::vector<std::shared_ptr<platform::Material>>& materials, bool castShadows = true,
                   float lodDistance = 0);
@@ -66,7 +66,7 @@ public:
         float cellSize_;
         std::deque<Mesh> owned_;
         struct Group {
-            std::vector<platform::CombineInstance> near, far;
+            std::vector<platform::CombineInstance> full, coarse;
         };
         std::map<Key, Group> groups_;
     };

@@ -82,8 +82,8 @@ struct Batches {
     Mesh cone = PropMeshes::Cone(1.0f, 1.0f, 7, Color::White());
     Mesh blob = MeshBuilder::Sphere(1.0f, 7, 5, Color::White());
     // What a tree is drawn with beyond kTreeLodDistance: a third of the faces, no trunk.
-    Mesh farCone = PropMeshes::Cone(1.0f, 1.0f, 5, Color::White());
-    Mesh farBlob = MeshBuilder::Sphere(1.0f, 5, 3, Color::White());
+    Mesh coarseCone = PropMeshes::Cone(1.0f, 1.0f, 5, Color::White());
+    Mesh coarseBlob = MeshBuilder::Sphere(1.0f, 5, 3, Color::White());
     Mesh trunk = MeshBuilder::Cylinder(1.0f, 1.0f, 6, Color::White(), false);
     Mesh wheel = MeshBuilder::Cylinder(0.34f, 0.24f, 8, Color::Hex(0x1E1E1E));
 };
@@ -333,10 +333,10 @@ void WorldProps::Build(World& world, SceneObject& root, const WorldLayout& layou
                               Color::Hex(0x7A5535));
             if (pine) {
                 b.trees.AddShared(0, &b.cone, PropMeshes::Place({px, g + 1.6f * size, pz}, h * 360.0f, {2.2f * size, 5.5f * size, 2.2f * size}),
-                                  green, &b.farCone);
+                                  green, &b.coarseCone);
             } else {
                 b.trees.AddShared(0, &b.blob, PropMeshes::Place({px, g + 3.4f * size, pz}, h * 360.0f, {2.4f * size, 2.2f * size, 2.4f * size}),
-                                  green, &b.farBlob);
+                                  green, &b.coarseBlob);
             }
             if (!edge && layout.NearestRoad(px, pz, 30.0f).road >= 0) {
                 SceneObject& t = world.CreateObject("Tree", &treeColliders);
