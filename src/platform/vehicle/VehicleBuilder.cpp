@@ -114,38 +114,45 @@ std::vector<Ref<SceneObject>> VehicleBuilder::TruckModel(World& world, SceneObje
     return wheels;
 }
 
-SceneObject& VehicleBuilder::Car(World& world, const std::string& name, const Vec3& position, float yawDegrees,
-                                 const VehicleLook& look) {
-    World::BuildScope scope(world);
+namespace {
+// A drivable vehicle's root, placed, with a rigid body of `mass` kg; the caller adds
+// the colliders and then Drive().
+SceneObject& VehicleRoot(World& world, const std::string& name, const Vec3& position, float yawDegrees, float mass,
+                         float angularDrag) {
     SceneObject& root = world.CreateObject(name);
     root.transform().localPosition = position;
     root.transform().localRotation = AngleAxisDegrees(yawDegrees, kUp);
-    auto& body = root.AddComponent<Rigidbody>(1200.0f);
-    body.angularDrag = 0.1f;
+    root.AddComponent<Rigidbody>(mass).angularDrag = angularDrag;
+    return root;
+}
+
+void Drive(SceneObject& root, const VehicleTuning& tuning, std::vector<Ref<SceneObject>> wheelVisuals,
+           std::string_view engineClip) {
+    auto& controller = root.AddComponent<VehicleController>();
+    controller.tuning = tuning;
+    controller.wheelVisuals = std::move(wheelVisuals);
+    EngineSound(root, engineClip, controller);
+}
+}  // namespace
+
+SceneObject& VehicleBuilder::Car(World& world, const std::string& name, const Vec3& position, float yawDegrees,
+                                 const VehicleLook& look) {
+    World::BuildScope scope(world);
+    SceneObject& root = VehicleRoot(world, name, position, yawDegrees, 1200.0f, 0.1f);
     root.AddComponent<BoxCollider>(Vec3{1.8f, 0.55f, 4.2f}, Vec3{0, 0.62f, 0});
     root.AddComponent<BoxCollider>(Vec3{1.55f, 0.5f, 2.0f}, Vec3{0, 1.14f, -0.3f});
-    auto& controller = root.AddComponent<VehicleController>();
-    controller.tuning = VehicleTuning::Car();
-    controller.wheelVisuals = CarModel(world, root, look);
-    EngineSound(root, SoundSynth::kEngineHum, controller);
+    Drive(root, VehicleTuning::Car(), CarModel(world, root, look), SoundSynth::kEngineHum);
     return root;
 }
 
 SceneObject& VehicleBuilder::Truck(World& world, const std::string& name, const Vec3& position, float yawDegrees,
                                    const VehicleLook& look) {
     World::BuildScope scope(world);
-    SceneObject& root = world.CreateObject(name);
-    root.transform().localPosition = position;
-    root.transform().localRotation = AngleAxisDegrees(yawDegrees, kUp);
-    auto& body = root.AddComponent<Rigidbody>(9000.0f);
-    body.angularDrag = 0.2f;
+    SceneObject& root = VehicleRoot(world, name, position, yawDegrees, 9000.0f, 0.2f);
     root.AddComponent<BoxCollider>(Vec3{2.4f, 2.1f, 1.9f}, Vec3{0, 2.0f, 3.7f});
     root.AddComponent<BoxCollider>(Vec3{1.2f, 0.4f, 8.4f}, Vec3{0, 0.95f, 0});
     root.AddComponent<BoxCollider>(Vec3{2.5f, 0.15f, 6.4f}, Vec3{0, 1.5f, -0.9f});
-    auto& controller = root.AddComponent<VehicleController>();
-    controller.tuning = VehicleTuning::Truck();
-    controller.wheelVisuals = TruckModel(world, root, look);
-    EngineSound(root, SoundSynth::kTruckEngine, controller);
+    Drive(root, VehicleTuning::Truck(), TruckModel(world, root, look), SoundSynth::kTruckEngine);
     return root;
 }
 
