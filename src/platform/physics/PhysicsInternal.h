@@ -116,6 +116,16 @@ struct PendingEvent {
     Vec3 pointOnA{0, 0, 0}, pointOnB{0, 0, 0};
     Vec3 normalOnB{0, 1, 0};  // world, from B towards A
     float relativeSpeed = 0;
+
+    // An event of `type` about the colliders of `pair`, in the order the pair began.
+    static PendingEvent About(Type type, const PairState& pair) {
+        PendingEvent e;
+        e.type = type;
+        e.order = pair.order;
+        e.colliderA = pair.colliderA;
+        e.colliderB = pair.colliderB;
+        return e;
+    }
 };
 
 // btCollisionWorld::rayTest, except that plain boxes are hit exactly: Bullet's general

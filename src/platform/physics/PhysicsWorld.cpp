@@ -329,14 +329,7 @@ void PhysicsWorld::Impl::ForgetPairsOf(PhysicsRecord& r) {
             ++it;
             continue;
         }
-        if (p.trigger) {
-            PendingEvent e;
-            e.type = PendingEvent::Type::TriggerExit;
-            e.order = p.order;
-            e.colliderA = p.colliderA;
-            e.colliderB = p.colliderB;
-            pendingExits.push_back(e);
-        }
+        if (p.trigger) pendingExits.push_back(PendingEvent::About(PendingEvent::Type::TriggerExit, p));
         it = pairs.erase(it);
     }
 }
@@ -852,11 +845,8 @@ void PhysicsWorld::Impl::CollectPairs(std::vector<PendingEvent>& events) {
             state.colliderA = Ref<Collider>(ca);
             state.colliderB = Ref<Collider>(cb);
             pairs.emplace(key, state);
-            PendingEvent e;
-            e.type = trigger ? PendingEvent::Type::TriggerEnter : PendingEvent::Type::CollisionEnter;
-            e.order = state.order;
-            e.colliderA = state.colliderA;
-            e.colliderB = state.colliderB;
+            PendingEvent e =
+                PendingEvent::About(trigger ? PendingEvent::Type::TriggerEnter : PendingEvent::Type::CollisionEnter, state);
             e.pointOnA = pointOnA;
             e.pointOnB = pointOnB;
             e.normalOnB = normalOnB;
@@ -868,12 +858,7 @@ void PhysicsWorld::Impl::CollectPairs(std::vector<PendingEvent>& events) {
             if (trigger) {
                 state.colliderA = Ref<Collider>(ca);
                 state.colliderB = Ref<Collider>(cb);
-                PendingEvent e;
-                e.type = PendingEvent::Type::TriggerStay;
-                e.order = state.order;
-                e.colliderA = state.colliderA;
-                e.colliderB = state.colliderB;
-                events.push_back(e);
+                events.push_back(PendingEvent::About(PendingEvent::Type::TriggerStay, state));
             }
         }
     }
@@ -883,12 +868,7 @@ void PhysicsWorld::Impl::CollectPairs(std::vector<PendingEvent>& events) {
             continue;
         }
         if (it->second.trigger) {
-            PendingEvent e;
-            e.type = PendingEvent::Type::TriggerExit;
-            e.order = it->second.order;
-            e.colliderA = it->second.colliderA;
-            e.colliderB = it->second.colliderB;
-            events.push_back(e);
+            events.push_back(PendingEvent::About(PendingEvent::Type::TriggerExit, it->second));
         }
         it = pairs.erase(it);
     }
