@@ -21,18 +21,12 @@ void BM_FrameWithUpdates(benchmark::State& state) {
         World::BuildScope scope(world);
         for (int i = 0; i < count; ++i) world.CreateObject("spinner").AddComponent<Spinner>();
     }
-    for (auto _ : state) {
-        world.time().Advance(1.0f / 60);
-        world.RunStarts();
-        world.RunFixedUpdate();
-        world.RunUpdate();
-        world.RunTimersAndSequences();
-        world.RunTweens();
-        world.RunLateUpdate();
-        world.RunOnGUI();
-        world.RunEndOfFrame();
-        world.FlushFrameEnd();
-    }
+    // The fixed-update and GUI passes stand in for physics and drawing.
+    const World::FrameSteps steps{
+        .physics = [&world] { world.RunFixedUpdate(); },
+        .draw = [&world] { world.RunOnGUI(); },
+    };
+    for (auto _ : state) world.RunFrame(1.0f / 60, steps);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameWithUpdates)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -24,18 +24,16 @@ namespace {
 
 // The engine's frame order, without input and rendering.
 void Frame(World& world, PhysicsWorld& physics) {
-    world.time().Advance(1.0f / 60);
-    world.RunStarts();
-    physics.Step(world, world.time().delta);
-    world.RunUpdate();
-    world.RunTimersAndSequences();
-    world.RunTweens();
-    world.RunLateUpdate();
-    GUI::Clear();
-    world.RunOnGUI();
-    world.RunEndOfFrame();
-    Prefs::Store().Commit();
-    world.FlushFrameEnd();
+    const World::FrameSteps steps{
+        .physics = [&] { physics.Step(world, world.time().delta); },
+        .draw =
+            [&world] {
+                GUI::Clear();
+                world.RunOnGUI();
+            },
+        .commit = [] { Prefs::Store().Commit(); },
+    };
+    world.RunFrame(1.0f / 60, steps);
 }
 
 struct Level {

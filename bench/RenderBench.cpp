@@ -50,12 +50,11 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms) {
 }
 
 void Frame(platform::World& world) {
-    world.time().Advance(1.0f / 60.0f);
-    world.RunStarts();
-    world.RunUpdate();
-    world.RunLateUpdate();
-    platform::GUI::Clear();
-    world.RunOnGUI();
+    const platform::World::FrameSteps steps{.draw = [&world] {
+        platform::GUI::Clear();
+        world.RunOnGUI();
+    }};
+    world.RunFrame(1.0f / 60.0f, steps);
 }
 
 void BM_GalleryFrame(benchmark::State& state) {

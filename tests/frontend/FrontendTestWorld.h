@@ -31,15 +31,7 @@ protected:
     }
 
     void Frame(float dt = kFrame) {
-        world.time().Advance(dt);
-        world.RunStarts();
-        world.RunUpdate();
-        world.RunTimersAndSequences();
-        world.RunTweens();
-        world.RunLateUpdate();
-        world.RunOnGUI();
-        world.RunEndOfFrame();
-        world.FlushFrameEnd();
+        world.RunFrame(dt, {.draw = [this] { world.RunOnGUI(); }});
         if (dt > 0) ++frames;
     }
     void StartScene() { Frame(0); }

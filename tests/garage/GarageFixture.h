@@ -35,16 +35,7 @@ protected:
         return CarModels::BuildDressed(world, carNumber, role, *catalogue, parent);
     }
 
-    void Frame() {
-        world.time().Advance(1 / 60.f);
-        world.RunStarts();
-        world.RunUpdate();
-        world.RunTimersAndSequences();
-        world.RunTweens();
-        world.RunLateUpdate();
-        world.RunEndOfFrame();
-        world.FlushFrameEnd();
-    }
+    void Frame() { world.RunFrame(1 / 60.f); }
 
     static int LogCount(std::string_view text) {
         int n = 0;

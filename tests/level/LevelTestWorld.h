@@ -239,14 +239,7 @@ protected:
         platform::Input::State().BeginFrame();
         for (platform::Key key : pendingKeys) platform::Input::State().SetKey(key, true);
         pendingKeys.clear();
-        world.time().Advance(dt);
-        world.RunStarts();
-        world.RunUpdate();
-        world.RunTimersAndSequences();
-        world.RunTweens();
-        world.RunLateUpdate();
-        world.RunEndOfFrame();
-        world.FlushFrameEnd();
+        world.RunFrame(dt);
         platform::Input::State().SetKey(platform::Key::Escape, false);
     }
     void StartScene() { Frame(0); }

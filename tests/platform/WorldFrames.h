@@ -6,16 +6,7 @@ namespace platform::test {
 
 // One frame of the world's phases in the engine's order, without input, physics or
 // drawing, advanced by an explicit delta.
-inline void Frame(World& w, float dt = 1.0f / 60) {
-    w.time().Advance(dt);
-    w.RunStarts();
-    w.RunUpdate();
-    w.RunTimersAndSequences();
-    w.RunTweens();
-    w.RunLateUpdate();
-    w.RunEndOfFrame();
-    w.FlushFrameEnd();
-}
+inline void Frame(World& w, float dt = 1.0f / 60) { w.RunFrame(dt); }
 
 // As many frames as make up `seconds`.
 inline void Frames(World& w, float seconds, float dt = 1.0f / 60) {

@@ -286,31 +286,27 @@ void Engine::Impl::Render() {
 
 void Engine::Impl::Frame(float dt) {
     world_.MakeCurrent();
-    world_.time().Advance(dt);
-    if (fakeClock) fakeClock->Advance(static_cast<Ticks>(static_cast<double>(dt) * kTicksPerSecond));
-
-    // 1. events
-    Input::State().BeginFrame();
-    PollPlatformEvents();
-    events.Process(world_);
-    // 2. Start
-    world_.RunStarts();
-    // 3. fixed steps, each followed by its trigger and collision callbacks
-    physics.Step(world_, world_.time().delta);
-    // 4-7.
-    world_.RunUpdate();
-    world_.RunTimersAndSequences();
-    world_.RunTweens();
-    world_.RunLateUpdate();
-    // 8. render
-    GUI::Clear();
-    world_.RunOnGUI();
-    Render();
-    if (audio) audio->Update(dt);
-    // 9-10.
-    world_.RunEndOfFrame();
-    store->Commit();
-    world_.FlushFrameEnd();
+    // Each capture fits std::function's own buffer, so building the steps allocates nothing.
+    const World::FrameSteps steps{
+        .input =
+            [this, dt] {
+                if (fakeClock) fakeClock->Advance(static_cast<Ticks>(static_cast<double>(dt) * kTicksPerSecond));
+                Input::State().BeginFrame();
+                PollPlatformEvents();
+                events.Process(world_);
+            },
+        // Fixed steps, each followed by its trigger and collision callbacks.
+        .physics = [this] { physics.Step(world_, world_.time().delta); },
+        .draw =
+            [this, dt] {
+                GUI::Clear();
+                world_.RunOnGUI();
+                Render();
+                if (audio) audio->Update(dt);
+            },
+        .commit = [this] { store->Commit(); },
+    };
+    world_.RunFrame(dt, steps);
 }
 
 void Engine::Impl::Teardown() {

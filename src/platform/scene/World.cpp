@@ -355,6 +355,23 @@ std::vector<SceneObject*> World::Roots() const {
     return out;
 }
 
+// --- frames ------------------------------------------------------------------------------------
+
+void World::RunFrame(float dt, const FrameSteps& steps) {
+    time_.Advance(dt);
+    if (steps.input) steps.input();
+    RunStarts();
+    if (steps.physics) steps.physics();
+    RunUpdate();
+    RunTimersAndSequences();
+    RunTweens();
+    RunLateUpdate();
+    if (steps.draw) steps.draw();
+    RunEndOfFrame();
+    if (steps.commit) steps.commit();
+    FlushFrameEnd();
+}
+
 // --- frame phases ------------------------------------------------------------------------------
 
 void World::RunStarts() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,7 +77,21 @@ public:
         World& world_;
     };
 
-    // --- frame phases, in the order the engine calls them ----------------------------
+    // --- frames -----------------------------------------------------------------------
+    // The parts of a frame that live outside the world, in the order they run; an empty
+    // step is skipped, so a harness passes only what it drives.
+    struct FrameSteps {
+        std::function<void()> input;    // after the clock advances, before Start
+        std::function<void()> physics;  // between Start and Update
+        std::function<void()> draw;     // after LateUpdate: immediate-mode GUI, drawing, audio
+        std::function<void()> commit;   // after the end-of-frame routines, before deferred destroys
+    };
+    // One frame in the engine's order: advance the clock by dt (seconds), input, Start,
+    // physics, Update, timers and sequences, tweens, LateUpdate, draw, end of frame,
+    // commit, deferred destroys. Does not make this world current.
+    void RunFrame(float dt, const FrameSteps& steps = {});
+
+    // --- frame phases, in the order RunFrame calls them --------------------------------
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();

@@ -48,16 +48,7 @@ protected:
     }
 
     void Tick(float seconds, float dt = kFrame) {
-        for (float t = 0; t < seconds - 1e-4f; t += dt) {
-            world.time().Advance(dt);
-            world.RunStarts();
-            world.RunUpdate();
-            world.RunTimersAndSequences();
-            world.RunTweens();
-            world.RunLateUpdate();
-            world.RunEndOfFrame();
-            world.FlushFrameEnd();
-        }
+        for (float t = 0; t < seconds - 1e-4f; t += dt) world.RunFrame(dt);
     }
 
     World world;

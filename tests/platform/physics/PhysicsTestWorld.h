@@ -30,15 +30,7 @@ struct PhysicsTestWorld {
 
     // One whole frame in engine order, with exactly one physics step.
     void Frame() {
-        world.time().Advance(kFrame);
-        world.RunStarts();
-        physics.Step(world, world.time().delta);
-        world.RunUpdate();
-        world.RunTimersAndSequences();
-        world.RunTweens();
-        world.RunLateUpdate();
-        world.RunEndOfFrame();
-        world.FlushFrameEnd();
+        world.RunFrame(kFrame, {.physics = [this] { physics.Step(world, world.time().delta); }});
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();

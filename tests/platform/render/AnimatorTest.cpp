@@ -27,11 +27,7 @@ protected:
     }
     // One frame of dt seconds through the world's phases.
     void Tick(float dt, int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            world.time().Advance(dt);
-            world.RunStarts();
-            world.RunUpdate();
-        }
+        for (int i = 0; i < frames; ++i) world.RunFrame(dt);
     }
     float DeckY() const { return deck->transform().localPosition.y; }
 

@@ -22,19 +22,12 @@ namespace {
 using platform::Color;
 
 void Tick(platform::World& world, platform::Renderer& renderer, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        world.time().Advance(1.0f / 60.0f);
-        world.RunStarts();
-        world.RunUpdate();
-        world.RunTimersAndSequences();
-        world.RunTweens();
-        world.RunLateUpdate();
+    const platform::World::FrameSteps steps{.draw = [&] {
         platform::GUI::Clear();
         world.RunOnGUI();
         renderer.Render(world);
-        world.RunEndOfFrame();
-        world.FlushFrameEnd();
-    }
+    }};
+    for (int i = 0; i < frames; ++i) world.RunFrame(1.0f / 60.0f, steps);
 }
 
 // The gallery is built and drawn once for the suite (building it makes every

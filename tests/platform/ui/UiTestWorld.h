@@ -42,14 +42,7 @@ protected:
     void Frame(float dt = 1.0f / 60) {
         Input::State().BeginFrame();
         events.Process(world);
-        world.time().Advance(dt);
-        world.RunStarts();
-        world.RunUpdate();
-        world.RunTimersAndSequences();
-        world.RunTweens();
-        world.RunLateUpdate();
-        world.RunEndOfFrame();
-        world.FlushFrameEnd();
+        world.RunFrame(dt);
     }
 
     // Screen-pixel centre of an object, failing the test when it has none.

@@ -53,13 +53,9 @@ TEST(WorldDrive, AutopilotCrossesTheRiverBridgeOnLevelOnesRoute) {
         pilot.cruiseKmh = 40.0f;
         float worstOff = 0.0f, worstUp = 1.0f;
         int frames = 0;
+        const World::FrameSteps steps{.physics = [&] { physics.Step(world, world.time().delta); }};
         while (frames < 60 * 30 && !pilot.finished()) {
-            world.time().Advance(PhysicsWorld::kFixedStep);
-            world.RunStarts();
-            physics.Step(world, world.time().delta);
-            world.RunUpdate();
-            world.RunLateUpdate();
-            world.FlushFrameEnd();
+            world.RunFrame(PhysicsWorld::kFixedStep, steps);
             ++frames;
             const Vec3 p = car.transform().position();
             worstOff = std::max(worstOff, OffRoute(route, p));
