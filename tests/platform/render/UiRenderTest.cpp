@@ -173,7 +173,9 @@ TEST_F(UiRender, TextDrawsGlyphsInsideItsRectInItsColour) {
             const bool inside = x >= 100 && x < 500 && y >= 100 && y < 160;
             if (lit && inside) ++inked;
             if (lit && !inside) ++strayOutside;
-            if (lit && inside && c.r > 0.95f) EXPECT_NEAR(c.g, 0xD0 / 255.0f, 0.03f);
+            if (lit && inside && c.r > 0.95f) {
+                EXPECT_NEAR(c.g, 0xD0 / 255.0f, 0.03f);
+            }
         }
     }
     EXPECT_GT(inked, 1500);
