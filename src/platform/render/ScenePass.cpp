@@ -31,6 +31,8 @@ namespace {
 constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
 constexpr int kCloudUnit = 2;
+// Triangles a camera sends before its first flush (see RenderCamera).
+constexpr int kFirstFlushTriangles = 2000;
 
 Vec3 Linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 Vec4 ToVec(Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -330,17 +332,20 @@ struct ScenePass::Impl {
         }
     }
 
-    void DrawMesh(Mesh& mesh, const Draw& d, RenderStats& stats) {
+    // Returns the number of triangles drawn.
+    int DrawMesh(Mesh& mesh, const Draw& d, RenderStats& stats) {
         if (&mesh != currentMesh) {
-            if (!mesh.Bind()) return;
+            if (!mesh.Bind()) return 0;
             currentMesh = &mesh;
         }
         const SubMesh sm = mesh.GetSubMesh(d.submesh);
-        if (sm.indexCount == 0) return;
+        if (sm.indexCount == 0) return 0;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+        const int triangles = static_cast<int>(sm.indexCount / 3);
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(sm.indexCount / 3);
+        stats.triangles += triangles;
+        return triangles;
     }
 
     // --- shadows ---------------------------------------------------------------------------
@@ -578,12 +583,22 @@ struct ScenePass::Impl {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // the world is left-handed; see Mesh
         glDisable(GL_BLEND);
+        // A software rasterizer starts on a picture only when it is flushed, while the
+        // thread that sends the draws shades their vertices: handed over in parts, both
+        // work at once. The first part is small, so the rasterizer starts early; each
+        // later one twice the last, since every flush costs it a reload of the picture.
+        int unflushed = 0, flushAt = kFirstFlushTriangles;
         for (const Draw& d : opaque) {
             Use(d.program);
             BindMaterial(*d.material);
             d.program->Set(Uniform::Model, d.item->model);
             d.program->Set(Uniform::NormalMatrix, d.item->normalMatrix);
-            DrawMesh(*d.mesh, d, stats);
+            unflushed += DrawMesh(*d.mesh, d, stats);
+            if (unflushed >= flushAt) {
+                glFlush();
+                unflushed = 0;
+                flushAt *= 2;
+            }
         }
 
         if (cam.clearFlags == CameraClearFlags::Skybox && sky) DrawSky(*sky, view, proj, stats);
