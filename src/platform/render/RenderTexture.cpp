@@ -63,6 +63,7 @@ void RenderTexture::Create() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     front_ = 0;
+    backDrawn_ = shown_ = false;
     glId_ = colour_[front_];
     builtWidth_ = width_;
     builtHeight_ = height_;
@@ -77,12 +78,22 @@ uint32_t RenderTexture::NativeId() {
 uint32_t RenderTexture::NativeFramebuffer() {
     if (GpuContext::Current() == 0 || width_ <= 0 || height_ <= 0) return 0;
     Create();
+    if (backDrawn_) {
+        front_ = 1 - front_;
+        glId_ = colour_[front_];
+        backDrawn_ = false;
+    }
     return framebuffer_[1 - front_];
 }
 
 void RenderTexture::MarkDrawn() {
-    front_ = 1 - front_;
-    glId_ = colour_[front_];
+    backDrawn_ = true;
+    if (!shown_) {
+        front_ = 1 - front_;
+        glId_ = colour_[front_];
+        backDrawn_ = false;
+        shown_ = true;
+    }
 }
 
 }  // namespace platform

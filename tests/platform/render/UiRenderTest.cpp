@@ -226,6 +226,14 @@ TEST_F(UiRender, RawImageShowsWhatItsRenderTextureCameraDrew) {
     Draw();
     EXPECT_TRUE(Near(At(264, 264), Color::Hex(0x20C040), 0.03f));
     EXPECT_TRUE(Near(At(190, 264), Color::Black())) << "the screen itself has no camera";
+
+    // Later pictures show from the frame after they are drawn: reading the one still
+    // being drawn would stall the frame until every queued draw is done.
+    cam.backgroundColor = Color::Hex(0xC04020);
+    Draw();
+    EXPECT_TRUE(Near(At(264, 264), Color::Hex(0x20C040), 0.03f)) << "last frame's picture";
+    Draw();
+    EXPECT_TRUE(Near(At(264, 264), Color::Hex(0xC04020), 0.03f)) << "the new picture, once finished";
 }
 
 }  // namespace
