@@ -39,6 +39,10 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height, metres
+    // An orthographic camera draws every renderer as if it stood this far off (metres),
+    // choosing their stand-ins by it; 0 draws every mesh in full. A perspective camera
+    // uses each renderer's true distance.
+    float standInDistance = 0;
     // Layers drawn: bit n set draws objects whose layer is n.
     uint32_t cullingMask = 0xFFFFFFFFu;
     // Overrides RenderSettings::skybox for this camera when set.

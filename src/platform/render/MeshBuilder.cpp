@@ -398,6 +398,33 @@ void MeshBuilder::AddTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 
     mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
 }
 
+namespace {
+
+// A mesh of the given faces of `mesh` (index lists per submesh) holding only the
+// vertices they use. `mesh` has every vertex stream filled.
+Mesh Gathered(const Mesh& mesh, const std::vector<std::vector<uint32_t>>& bySub, const std::string& name) {
+    Mesh m;
+    std::unordered_map<uint32_t, uint32_t> remap;
+    for (const auto& list : bySub) {
+        m.submeshes.push_back({static_cast<uint32_t>(m.indices.size()), static_cast<uint32_t>(list.size())});
+        for (uint32_t i : list) {
+            auto [it, fresh] = remap.try_emplace(i, static_cast<uint32_t>(m.positions.size()));
+            if (fresh) {
+                m.positions.push_back(mesh.positions[i]);
+                m.normals.push_back(mesh.normals[i]);
+                m.uvs.push_back(mesh.uvs[i]);
+                m.colors.push_back(mesh.colors[i]);
+            }
+            m.indices.push_back(it->second);
+        }
+    }
+    m.name = name;
+    m.MarkModified();
+    return m;
+}
+
+}  // namespace
+
 std::vector<Mesh> MeshBuilder::SplitByArea(const Mesh& input, float cellSize) {
     Mesh mesh = input;
     FillMissing(mesh);
@@ -419,27 +446,19 @@ std::vector<Mesh> MeshBuilder::SplitByArea(const Mesh& input, float cellSize) {
     }
     std::vector<Mesh> out;
     out.reserve(pieces.size());
-    for (const auto& [cell, piece] : pieces) {
-        Mesh m;
-        std::unordered_map<uint32_t, uint32_t> remap;
-        for (const auto& list : piece.bySub) {
-            m.submeshes.push_back({static_cast<uint32_t>(m.indices.size()), static_cast<uint32_t>(list.size())});
-            for (uint32_t i : list) {
-                auto [it, fresh] = remap.try_emplace(i, static_cast<uint32_t>(m.positions.size()));
-                if (fresh) {
-                    m.positions.push_back(mesh.positions[i]);
-                    m.normals.push_back(mesh.normals[i]);
-                    m.uvs.push_back(mesh.uvs[i]);
-                    m.colors.push_back(mesh.colors[i]);
-                }
-                m.indices.push_back(it->second);
-            }
-        }
-        m.name = input.name;
-        m.MarkModified();
-        out.push_back(std::move(m));
-    }
+    for (const auto& [cell, piece] : pieces) out.push_back(Gathered(mesh, piece.bySub, input.name));
     return out;
+}
+
+Mesh MeshBuilder::KeepSubmeshes(const Mesh& input, int count) {
+    Mesh mesh = input;
+    FillMissing(mesh);
+    std::vector<std::vector<uint32_t>> bySub(static_cast<size_t>(mesh.subMeshCount()));
+    for (int s = 0; s < std::min(count, mesh.subMeshCount()); ++s) {
+        const SubMesh sm = mesh.GetSubMesh(s);
+        bySub[s].assign(mesh.indices.begin() + sm.indexStart, mesh.indices.begin() + sm.indexStart + sm.indexCount);
+    }
+    return Gathered(mesh, bySub, input.name);
 }
 
 Mesh MeshBuilder::Combine(const std::vector<CombineInstance>& parts) {

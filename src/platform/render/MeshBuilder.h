@@ -90,6 +90,9 @@ public:
     // skip the pieces they do not see. Each piece keeps every submesh (some may be
     // empty) and only the vertices it uses; pieces come out ordered by cell.
     static std::vector<Mesh> SplitByArea(const Mesh& mesh, float cellSize);
+    // The faces of the first `count` submeshes only, with just the vertices they use; the
+    // others stay as empty submeshes, so a renderer's materials still line up.
+    static Mesh KeepSubmeshes(const Mesh& mesh, int count);
 
     // Length of a polyline measured in the xz plane plus rise, point to point.
     static float PolylineLength(const std::vector<Vec3>& points, bool closed = false);

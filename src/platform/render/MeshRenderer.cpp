@@ -13,6 +13,21 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::vector<std::shared_ptr<
     SetSharedMaterials(std::move(materials));
 }
 
+void MeshRenderer::AddStandIn(float distance, std::shared_ptr<Mesh> standIn) {
+    const auto at = std::upper_bound(standIns.begin(), standIns.end(), distance,
+                                     [](float d, const StandIn& s) { return d < s.distance; });
+    standIns.insert(at, {distance, std::move(standIn)});
+}
+
+Mesh* MeshRenderer::MeshAt(float distance) const {
+    Mesh* drawn = mesh.get();
+    for (const StandIn& s : standIns) {
+        if (distance <= s.distance) break;
+        drawn = s.mesh.get();
+    }
+    return drawn && !drawn->indices.empty() ? drawn : nullptr;
+}
+
 std::shared_ptr<Material> MeshRenderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {

@@ -22,13 +22,20 @@ public:
     // Into the sun's shadow map; the mesh should be closed (its back faces are drawn).
     bool castShadows = true;
     bool receiveShadows = true;
-    // A coarser stand-in with the same submeshes, drawn by perspective cameras whose
-    // distance to the bounds exceeds lodDistance (metres); an empty one draws nothing
-    // there. Far away it looks the same and spares the vertex work, which a software
+    // Coarser stand-ins with the same submeshes, each drawn by cameras whose distance to
+    // the bounds exceeds its own (metres), nearest first; an empty one draws nothing
+    // there. Far away they look the same and spare the vertex work, which a software
     // rasterizer does on one thread. The shadow map, drawn close to the camera, always
     // takes `mesh`.
-    std::shared_ptr<Mesh> lodMesh;
-    float lodDistance = 0;
+    struct StandIn {
+        float distance;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::vector<StandIn> standIns;
+    // Adds a stand-in, keeping the list in order of distance.
+    void AddStandIn(float distance, std::shared_ptr<Mesh> standIn);
+    // What a camera this far from the bounds draws: `mesh` or a stand-in; null for nothing.
+    Mesh* MeshAt(float distance) const;
 
     // The shared material of slot 0 (null when there is none).
     std::shared_ptr<Material> sharedMaterial() const;

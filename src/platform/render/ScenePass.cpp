@@ -547,9 +547,9 @@ struct ScenePass::Impl {
             }
             Mesh* mesh = item.mesh;
             const MeshRenderer& r = *item.renderer;
-            if (r.lodMesh && !cam.orthographic && distance - item.radius > r.lodDistance) {
-                if (r.lodMesh->indices.empty()) continue;
-                mesh = r.lodMesh.get();
+            if (!r.standIns.empty()) {
+                mesh = r.MeshAt(cam.orthographic ? cam.standInDistance : distance - item.radius);
+                if (!mesh) continue;
             }
             const int subs = mesh->subMeshCount();
             for (int s = 0; s < subs; ++s) {

@@ -1,5 +1,6 @@
 #include "scenes/world/PropMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Material.h"
@@ -20,7 +21,7 @@ void Tri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 outward, Color color) {
 
 }  // namespace
 
-Mesh PropMeshes::Cone(float radius, float height, int sides, Color color) {
+Mesh PropMeshes::Cone(float radius, float height, int sides, Color color, bool base) {
     Mesh m;
     const Vec3 apex{0, height, 0};
     for (int i = 0; i < sides; ++i) {
@@ -28,7 +29,7 @@ Mesh PropMeshes::Cone(float radius, float height, int sides, Color color) {
         const Vec3 p0{radius * std::cos(a0), 0, radius * std::sin(a0)}, p1{radius * std::cos(a1), 0, radius * std::sin(a1)};
         const Vec3 mid = (p0 + p1) * 0.5f;
         Tri(m, p0, p1, apex, Vec3{mid.x, radius * radius / height * 0.5f, mid.z}, color);
-        Tri(m, p0, Vec3{0, 0, 0}, p1, Vec3{0, -1, 0}, color);
+        if (base) Tri(m, p0, Vec3{0, 0, 0}, p1, Vec3{0, -1, 0}, color);
     }
     m.name = "Cone";
     m.MarkModified();
@@ -66,12 +67,15 @@ void PropMeshes::Batcher::Add(int slot, const Mesh& mesh, const Mat4& transform,
     AddShared(slot, &owned_.back(), transform, tint);
 }
 
-void PropMeshes::Batcher::AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint, const Mesh* coarse) {
+void PropMeshes::Batcher::AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint,
+                                    std::vector<const Mesh*> standIns) {
     const Vec3 at{transform[3]};
     const Key key{static_cast<int>(std::floor(at.x / cellSize_)), static_cast<int>(std::floor(at.z / cellSize_)), slot};
     Group& group = groups_[key];
     group.full.push_back({mesh, transform, tint});
-    if (coarse) group.coarse.push_back({coarse, transform, tint});
+    if (group.standIns.size() < standIns.size()) group.standIns.resize(standIns.size());
+    for (size_t level = 0; level < standIns.size(); ++level)
+        if (standIns[level]) group.standIns[level].push_back({standIns[level], transform, tint});
 }
 
 size_t PropMeshes::Batcher::partCount() const {
@@ -82,7 +86,12 @@ size_t PropMeshes::Batcher::partCount() const {
 
 void PropMeshes::Batcher::Emit(platform::World& world, platform::SceneObject& parent, const std::string& name,
                                const std::vector<std::shared_ptr<platform::Material>>& materials, bool castShadows,
-                               float lodDistance) {
+                               const std::vector<float>& lodDistances) {
+    auto sameParts = [](const std::vector<platform::CombineInstance>& a, const std::vector<platform::CombineInstance>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                   return x.mesh == y.mesh && x.transform == y.transform;
+               });
+    };
     auto combine = [&name](const std::vector<platform::CombineInstance>& parts) {
         auto mesh = std::make_shared<Mesh>(platform::MeshBuilder::Combine(parts));
         // Combine keeps each part's submeshes apart; these are single-submesh parts.
@@ -99,9 +108,14 @@ void PropMeshes::Batcher::Emit(platform::World& world, platform::SceneObject& pa
             combine(group.full),
             materials[static_cast<size_t>(std::min<int>(key.slot, static_cast<int>(materials.size()) - 1))]);
         renderer.castShadows = castShadows;
-        if (lodDistance > 0) {
-            renderer.lodMesh = group.coarse.empty() ? std::make_shared<Mesh>() : combine(group.coarse);
-            renderer.lodDistance = lodDistance;
+        const std::vector<platform::CombineInstance>* previous = &group.full;
+        for (size_t level = 0; level < lodDistances.size(); ++level) {
+            static const std::vector<platform::CombineInstance> kNone;
+            const auto& parts = level < group.standIns.size() ? group.standIns[level] : kNone;
+            if (sameParts(parts, *previous)) continue;  // nothing to spare at this distance
+            renderer.AddStandIn(lodDistances[level], parts.empty() ? std::make_shared<Mesh>() : combine(parts));
+            if (parts.empty()) break;  // nothing is drawn from here on
+            previous = &parts;
         }
     }
     groups_.clear();

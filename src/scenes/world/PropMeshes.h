@@ -28,8 +28,8 @@ using platform::Vec3;
 // into one mesh per area and material, so the whole map stays at a few hundred draws.
 class PropMeshes {
 public:
-    // Cone along +y, base centred on the origin.
-    static Mesh Cone(float radius, float height, int sides, Color color);
+    // Cone along +y, base centred on the origin; without `base` it is open below.
+    static Mesh Cone(float radius, float height, int sides, Color color, bool base = true);
     // Flat disc facing up at y = 0.
     static Mesh Disc(float radius, int sides, Color color);
     // Translation, turn about y (degrees), then scale.
@@ -45,15 +45,17 @@ public:
         // Slot: index into the materials passed to Emit.
         void Add(int slot, const Mesh& mesh, const Mat4& transform, Color tint = Color::White());
         // Shares one prototype mesh between many parts (kept by pointer; must outlive Emit).
-        // `coarse`, when given, is the part's stand-in beyond the batch's lod distance;
-        // parts added without one are left out there (too small to see).
+        // `standIns` are the part's meshes beyond each of the batch's lod distances in
+        // turn (also kept by pointer); where it has none, or a null one, the part is left
+        // out (too small to see).
         void AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint = Color::White(),
-                       const Mesh* coarse = nullptr);
-        // lodDistance: metres from a camera to a batch's bounds beyond which its coarse
-        // mesh is drawn instead (nothing, when none of its parts has one); 0 keeps one mesh.
+                       std::vector<const Mesh*> standIns = {});
+        // lodDistances: metres from a camera to a batch's bounds, nearest first, beyond
+        // which its parts' stand-ins are drawn instead (nothing, when none of its parts
+        // has one); none keeps one mesh.
         void Emit(platform::World& world, platform::SceneObject& parent, const std::string& name,
                   const std::vector<std::shared_ptr<platform::Material>>& materials, bool castShadows = true,
-                  float lodDistance = 0);
+                  const std::vector<float>& lodDistances = {});
         size_t partCount() const;
 
     private:
@@ -66,7 +68,8 @@ public:
         float cellSize_;
         std::deque<Mesh> owned_;
         struct Group {
-            std::vector<platform::CombineInstance> full, coarse;
+            std::vector<platform::CombineInstance> full;
+            std::vector<std::vector<platform::CombineInstance>> standIns;  // per lod distance
         };
         std::map<Key, Group> groups_;
     };

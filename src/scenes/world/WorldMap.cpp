@@ -31,8 +31,12 @@ constexpr int kDrawChunkCells = 16;
 constexpr int kCollisionChunkCells = 64;
 // Side of the square pieces a road is drawn in, metres.
 constexpr float kRoadPieceSize = 96.0f;
-// Metres from the camera to a terrain chunk beyond which its coarse version is drawn.
+// Metres from the camera to a terrain chunk beyond which its coarse versions are drawn:
+// blocks of 2 x 2 cells, then of 4 x 4.
 constexpr float kTerrainLodDistance = 150.0f;
+constexpr float kTerrainFarDistance = 300.0f;
+// Past this, kerbs and bridge rails are thinner than a pixel.
+constexpr float kRoadTrimDistance = 200.0f;
 
 float Jitter(float x, float z) {
     uint32_t h = static_cast<uint32_t>(static_cast<int>(std::floor(x * 3.1f))) * 73856093u ^
@@ -122,28 +126,33 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
             SceneObject& chunk = world.CreateObject("TerrainChunk" + std::to_string(ci) + "_" + std::to_string(cj), &terrainRoot);
             MeshRenderer& renderer = chunk.AddComponent<MeshRenderer>(mesh, pal.terrain);
             renderer.castShadows = false;
-            if ((i1 - i0) % 2 != 0 || (j1 - j0) % 2 != 0) continue;
-            // Far off, each 2 x 2 block of cells is a fan round its centre sample: half the
-            // faces, every height still a true one. The chunk's rim keeps all its vertices,
-            // so it meets a neighbour drawn in full without a crack.
-            auto coarse = std::make_shared<Mesh>();
-            coarse->name = "TerrainFar";
-            for (int j = j0; j < j1; j += 2) {
-                for (int i = i0; i < i1; i += 2) {
-                    std::vector<std::array<int, 2>> rim{{i, j}};
-                    if (j == j0) rim.push_back({i + 1, j});
-                    rim.push_back({i + 2, j});
-                    if (i + 2 == i1) rim.push_back({i + 2, j + 1});
-                    rim.push_back({i + 2, j + 2});
-                    if (j + 2 == j1) rim.push_back({i + 1, j + 2});
-                    rim.push_back({i, j + 2});
-                    if (i == i0) rim.push_back({i, j + 1});
-                    for (size_t k = 0; k < rim.size(); ++k) addFace(*coarse, {{{i + 1, j + 1}, rim[k], rim[(k + 1) % rim.size()]}});
+            // Far off, each block of step x step cells is a fan round its centre sample:
+            // fewer faces, every height still a true one. The chunk's rim keeps all its
+            // vertices at every step, so chunks drawn at any two steps meet without a crack.
+            auto fans = [&](int step) {
+                auto coarse = std::make_shared<Mesh>();
+                coarse->name = "TerrainFar";
+                const int half = step / 2;
+                for (int j = j0; j < j1; j += step) {
+                    for (int i = i0; i < i1; i += step) {
+                        std::vector<std::array<int, 2>> rim;
+                        for (int k = 0; k < step; ++k)
+                            if (j == j0 || k == 0) rim.push_back({i + k, j});
+                        for (int k = 0; k < step; ++k)
+                            if (i + step == i1 || k == 0) rim.push_back({i + step, j + k});
+                        for (int k = step; k > 0; --k)
+                            if (j + step == j1 || k == step) rim.push_back({i + k, j + step});
+                        for (int k = step; k > 0; --k)
+                            if (i == i0 || k == step) rim.push_back({i, j + k});
+                        for (size_t k = 0; k < rim.size(); ++k)
+                            addFace(*coarse, {{{i + half, j + half}, rim[k], rim[(k + 1) % rim.size()]}});
+                    }
                 }
-            }
-            coarse->MarkModified();
-            renderer.lodMesh = coarse;
-            renderer.lodDistance = kTerrainLodDistance;
+                coarse->MarkModified();
+                return coarse;
+            };
+            for (const auto& [step, distance] : {std::pair{2, kTerrainLodDistance}, std::pair{4, kTerrainFarDistance}})
+                if ((i1 - i0) % step == 0 && (j1 - j0) % step == 0) renderer.AddStandIn(distance, fans(step));
         }
     }
     for (int cj = 0; cj * kCollisionChunkCells < nz; ++cj) {
@@ -211,9 +220,11 @@ void BuildRoads(World& world, SceneObject& root, const WorldLayout& layout, cons
         int part = 0;
         for (Mesh& piece : MeshBuilder::SplitByArea(*mesh, kRoadPieceSize)) {
             SceneObject& drawn = world.CreateObject(road.name + "Part" + std::to_string(part++), &object);
-            drawn.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(piece)),
-                                             std::vector<std::shared_ptr<Material>>{pal.road, pal.kerb})
-                .castShadows = false;
+            auto surface = std::make_shared<Mesh>(MeshBuilder::KeepSubmeshes(piece, 1));
+            MeshRenderer& renderer = drawn.AddComponent<MeshRenderer>(
+                std::make_shared<Mesh>(std::move(piece)), std::vector<std::shared_ptr<Material>>{pal.road, pal.kerb});
+            renderer.castShadows = false;
+            if (road.kerbs) renderer.AddStandIn(kRoadTrimDistance, std::move(surface));
         }
 
         // Bridges wherever the ground drops away under the asphalt (the river's channel).
@@ -240,7 +251,8 @@ void BuildRoads(World& world, SceneObject& root, const WorldLayout& layout, cons
                 dir.y = 0;
                 dir = glm::normalize(dir);
                 const Vec3 right{dir.z, 0, -dir.x};
-                bridges.AddShared(0, &unit, PropMeshes::Beam(a - Vec3{0, 0.5f, 0}, b - Vec3{0, 0.5f, 0}, road.width + 1.6f, 0.9f));
+                bridges.AddShared(0, &unit, PropMeshes::Beam(a - Vec3{0, 0.5f, 0}, b - Vec3{0, 0.5f, 0}, road.width + 1.6f, 0.9f),
+                                  Color::White(), {&unit});
                 for (int side = 0; side < 2; ++side) {
                     const Vec3 off = right * (side == 0 ? -hw : hw);
                     const Vec3 pa = a + off, pb = b + off;
@@ -261,14 +273,16 @@ void BuildRoads(World& world, SceneObject& root, const WorldLayout& layout, cons
                     if (top - ground > 1.0f) {
                         const Vec3 centre{a.x, (top + ground - 1.0f) * 0.5f, a.z};
                         const float yaw = std::atan2(dir.x, dir.z) * 57.29578f;
-                        bridges.AddShared(0, &unit, PropMeshes::Place(centre, yaw, {road.width - 1.0f, top - ground + 1.0f, 1.6f}));
+                        bridges.AddShared(0, &unit, PropMeshes::Place(centre, yaw, {road.width - 1.0f, top - ground + 1.0f, 1.6f}),
+                                          Color::White(), {&unit});
                     }
                 }
             }
             i = k + 1;
         }
     }
-    bridges.Emit(world, bridgeRoot, "BridgeMesh", {pal.bridge, pal.plain});
+    // Decks and piers stay at every distance; rails go where they would be under a pixel.
+    bridges.Emit(world, bridgeRoot, "BridgeMesh", {pal.bridge, pal.plain}, true, {kRoadTrimDistance});
 }
 
 void BuildAreas(World& world, SceneObject& root, const WorldLayout& layout, const Palette& pal) {

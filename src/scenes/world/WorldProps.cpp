@@ -71,8 +71,10 @@ District DistrictAt(Vec2 p) {
     return District::Country;
 }
 
-// Past this many metres a tree is a handful of pixels: the coarse stand-in looks the same.
+// Past this many metres a tree is a handful of pixels: the coarse stand-in looks the same;
+// past the second, a few pixels: a four-sided cone or a diamond.
 constexpr float kTreeLodDistance = 60.0f;
+constexpr float kTreeFarDistance = 250.0f;
 constexpr float kDetailLodDistance = 100.0f;
 
 struct Batches {
@@ -84,6 +86,8 @@ struct Batches {
     // What a tree is drawn with beyond kTreeLodDistance: a third of the faces, no trunk.
     Mesh coarseCone = PropMeshes::Cone(1.0f, 1.0f, 5, Color::White());
     Mesh coarseBlob = MeshBuilder::Sphere(1.0f, 5, 3, Color::White());
+    Mesh farCone = PropMeshes::Cone(1.0f, 1.0f, 4, Color::White(), false);
+    Mesh farBlob = MeshBuilder::Sphere(1.0f, 4, 2, Color::White());
     Mesh trunk = MeshBuilder::Cylinder(1.0f, 1.0f, 6, Color::White(), false);
     Mesh wheel = MeshBuilder::Cylinder(0.34f, 0.24f, 8, Color::Hex(0x1E1E1E));
 };
@@ -108,12 +112,12 @@ void AddBuilding(World& world, SceneObject& colliders, const WorldLayout& layout
         const Color tint = tints[static_cast<int>(rng.Next() * 3.99f)];
         b.cladding.Add(0, MeshBuilder::Box(box, tint, 0.2f), PropMeshes::Place(centre, yaw));
         b.plain.AddShared(0, &b.unit, PropMeshes::Place({c.x, base + height + 0.2f, c.y}, yaw, {size.x + 0.6f, 0.4f, size.z + 0.6f}),
-                          Color::Hex(0x6B7076), &b.unit);
+                          Color::Hex(0x6B7076), {&b.unit});
         // Roller doors on the long side facing the road (-z of the building).
         for (int d = -1; d <= 1; d += 2) {
             const Vec3 local{d * size.x * 0.22f, hi - base + 2.4f - height * 0.5f, -size.z * 0.5f - 0.05f};
             const Vec3 at = centre + Vec3{local.x * cy + local.z * sy, local.y, -local.x * sy + local.z * cy};
-            b.plain.AddShared(0, &b.unit, PropMeshes::Place(at, yaw, {4.0f, 4.6f, 0.12f}), Color::Hex(0x50565C), &b.unit);
+            b.plain.AddShared(0, &b.unit, PropMeshes::Place(at, yaw, {4.0f, 4.6f, 0.12f}), Color::Hex(0x50565C), {&b.unit});
         }
     } else {
         const Color tints[] = {Color::Hex(0xF2D7B6), Color::Hex(0xE8E2D0), Color::Hex(0xC9DDE8), Color::Hex(0xF0C7BC),
@@ -131,7 +135,7 @@ void AddRoof(Batches& b, Vec2 c, float yaw, float top, Vec3 size, Color roof) {
     // A hip roof: the unit pyramid (base 1 x 1 once turned by 45 degrees) stretched over the walls.
     const Mat4 m = PropMeshes::Place({c.x, top, c.y}, yaw, {size.x + 0.8f, std::min(size.x, size.z) * 0.4f, size.z + 0.8f}) *
                    glm::mat4_cast(AngleAxisDegrees(45.0f, kUp));
-    b.plain.AddShared(0, &b.pyramid, m, roof, &b.pyramid);
+    b.plain.AddShared(0, &b.pyramid, m, roof, {&b.pyramid});
 }
 
 }  // namespace
@@ -248,7 +252,7 @@ void WorldProps::Build(World& world, SceneObject& root, const WorldLayout& layou
             const float yaw = std::atan2(dir.x, dir.y) * kDeg;
             b.plain.AddShared(0, &b.unit, PropMeshes::Place({p.x, g + 1.3f, p.y}, yaw, {0.12f, 2.6f, 0.12f}), Color::Hex(0x9AA1A8));
             b.plain.AddShared(0, &b.unit, PropMeshes::Place({p.x, g + 2.6f, p.y}, yaw, {1.8f, 1.0f, 0.08f}), Color::Hex(0x2F6FB5),
-                              &b.unit);
+                              {&b.unit});
         }
     }
 
@@ -333,10 +337,10 @@ void WorldProps::Build(World& world, SceneObject& root, const WorldLayout& layou
                               Color::Hex(0x7A5535));
             if (pine) {
                 b.trees.AddShared(0, &b.cone, PropMeshes::Place({px, g + 1.6f * size, pz}, h * 360.0f, {2.2f * size, 5.5f * size, 2.2f * size}),
-                                  green, &b.coarseCone);
+                                  green, {&b.coarseCone, &b.farCone});
             } else {
                 b.trees.AddShared(0, &b.blob, PropMeshes::Place({px, g + 3.4f * size, pz}, h * 360.0f, {2.4f * size, 2.2f * size, 2.4f * size}),
-                                  green, &b.coarseBlob);
+                                  green, {&b.coarseBlob, &b.farBlob});
             }
             if (!edge && layout.NearestRoad(px, pz, 30.0f).road >= 0) {
                 SceneObject& t = world.CreateObject("Tree", &treeColliders);
@@ -355,8 +359,8 @@ void WorldProps::Build(World& world, SceneObject& root, const WorldLayout& layou
     b.walls.Emit(world, props, "Houses", {windows});
     b.cladding.Emit(world, props, "Warehouses", {cladding});
     // Posts, lamps and fence rails are thinner than a pixel far off; roofs and boards stay.
-    b.plain.Emit(world, props, "Details", {plain}, true, kDetailLodDistance);
-    b.trees.Emit(world, props, "Trees", {foliage}, true, kTreeLodDistance);
+    b.plain.Emit(world, props, "Details", {plain}, true, {kDetailLodDistance});
+    b.trees.Emit(world, props, "Trees", {foliage}, true, {kTreeLodDistance, kTreeFarDistance});
 }
 
 }  // namespace brevlo::world

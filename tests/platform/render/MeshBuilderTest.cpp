@@ -251,7 +251,7 @@ TEST(MeshBuilder, AppendAddsToAnExistingMesh) {
     EXPECT_NEAR(m.bounds().max().x, 3.5f, 1e-4f);
 }
 
-TEST(MeshBuilder, SplitByAreaCutsALongRoadIntoCellsWithoutLosingAFace) {
+TEST(MeshBuilder, SplitByAreaAndKeepSubmeshesLoseNoFaceOfWhatTheyKeep) {
     RoadOptions o;
     o.width = 8.0f;
     o.kerbWidth = 0.5f;
@@ -279,6 +279,19 @@ TEST(MeshBuilder, SplitByAreaCutsALongRoadIntoCellsWithoutLosingAFace) {
         }
     };
     for (int s = 0; s < 2; ++s) corners(road, s, before);
+
+    // Its surface alone (the far stand-in): the same surface faces, no kerb, no spare vertex.
+    const Mesh surface = MeshBuilder::KeepSubmeshes(road, 1);
+    ASSERT_EQ(surface.subMeshCount(), 2);
+    EXPECT_EQ(surface.GetSubMesh(1).indexCount, 0u);
+    std::multiset<std::vector<float>> roadSurface, kept;
+    corners(road, 0, roadSurface);
+    corners(surface, 0, kept);
+    EXPECT_EQ(kept, roadSurface);
+    std::vector<bool> usedBySurface(surface.vertexCount(), false);
+    for (uint32_t i : surface.indices) usedBySurface[i] = true;
+    EXPECT_EQ(std::count(usedBySurface.begin(), usedBySurface.end(), false), 0);
+
     for (const Mesh& piece : pieces) {
         ASSERT_EQ(piece.subMeshCount(), 2);
         ExpectWellFormed(piece, "piece");

@@ -159,26 +159,39 @@ TEST_F(SceneRender, FarRenderersDrawTheirStandInOrNothing) {
     renderer.Render(world);
     const RenderStats full = renderer.stats();
     const auto plane = std::make_shared<Mesh>(MeshBuilder::Plane({1, 1}, 1, 1));
+    const auto strip = std::make_shared<Mesh>(MeshBuilder::Plane({1, 1}, 2, 1));
+    const auto none = std::make_shared<Mesh>();
+    constexpr float kPerspective = -1;
     struct Case {
         const char* what;
-        std::shared_ptr<Mesh> lod;
-        float lodDistance;
+        std::vector<MeshRenderer::StandIn> standIns;
+        float orthographicStandIn;  // kPerspective: the camera as set up
         int fewerTriangles;
         int fewerDraws;
     };
     const Case cases[] = {
-        {"stand-in farther than the box", plane, 100.0f, 0, 0},
-        {"stand-in nearer than the box", plane, 5.0f, boxTriangles - 2, 0},
-        {"empty stand-in: nothing far off", std::make_shared<Mesh>(), 5.0f, boxTriangles, 1},
+        {"stand-in farther than the box", {{100.0f, plane}}, kPerspective, 0, 0},
+        {"stand-in nearer than the box", {{5.0f, plane}}, kPerspective, boxTriangles - 2, 0},
+        {"empty stand-in: nothing far off", {{5.0f, none}}, kPerspective, boxTriangles, 1},
+        {"the farthest level passed wins", {{1.0f, strip}, {5.0f, plane}, {100.0f, none}}, kPerspective, boxTriangles - 2, 0},
+        {"added out of order, still by distance", {{100.0f, none}, {5.0f, plane}, {1.0f, strip}}, kPerspective,
+         boxTriangles - 2, 0},
+        {"orthographic: as far off as the camera says", {{5.0f, plane}, {30.0f, none}}, 20.0f, boxTriangles - 2, 0},
+        {"orthographic, no distance given: in full", {{5.0f, plane}}, 0.0f, 0, 0},
     };
     for (const Case& c : cases) {
-        r.lodMesh = c.lod;
-        r.lodDistance = c.lodDistance;
+        r.standIns.clear();
+        for (const MeshRenderer::StandIn& s : c.standIns) r.AddStandIn(s.distance, s.mesh);
+        camera->orthographic = c.orthographicStandIn != kPerspective;
+        camera->orthographicSize = 20.0f;
+        camera->standInDistance = std::max(c.orthographicStandIn, 0.0f);
         renderer.Render(world);
         EXPECT_EQ(full.triangles - renderer.stats().triangles, c.fewerTriangles) << c.what;
         EXPECT_EQ(full.drawCalls - renderer.stats().drawCalls, c.fewerDraws) << c.what;
     }
-    r.lodMesh = nullptr;
+    r.standIns.clear();
+    camera->orthographic = false;
+    camera->standInDistance = 0;
 
     // Past the end of linear fog everything is the fog colour: not drawn at all.
     RenderSettings::fog = true;

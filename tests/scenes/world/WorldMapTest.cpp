@@ -293,27 +293,65 @@ float GroundArea(const platform::Mesh& m) {
 
 TEST_F(WorldMapBuilt, FarTerrainHasFewerFacesCoversTheSameGroundAndMeetsItsNeighbours) {
     int checked = 0;
-    size_t fineFaces = 0, coarseFaces = 0;
+    size_t fineFaces = 0, coarseFaces = 0, farFaces = 0, fartherFaces = 0;
     for (platform::MeshRenderer* r : map_->root->GetComponentsInChildren<platform::MeshRenderer>(true)) {
         if (!r->gameObject().name().starts_with("TerrainChunk")) continue;
-        ASSERT_TRUE(r->lodMesh) << r->gameObject().name();
+        // Every chunk has blocks of 2 x 2; those 4 x 4 cells across (all but the map's edge) also of 4 x 4.
+        ASSERT_GE(r->standIns.size(), 1u) << r->gameObject().name();
+        ASSERT_LE(r->standIns.size(), 2u) << r->gameObject().name();
         const platform::Mesh& fine = *r->mesh;
-        const platform::Mesh& coarse = *r->lodMesh;
-        fineFaces += fine.indices.size() / 3;
-        coarseFaces += coarse.indices.size() / 3;
-        EXPECT_NEAR(GroundArea(coarse), GroundArea(fine), GroundArea(fine) * 1e-4f) << "no holes, no overlaps";
-        // The rim keeps every vertex, so a neighbour drawn in full meets it exactly.
         const platform::Bounds& b = fine.bounds();
-        std::set<std::tuple<float, float, float>> coarsePoints;
-        for (const Vec3& p : coarse.positions) coarsePoints.insert({p.x, p.y, p.z});
-        for (const Vec3& p : fine.positions) {
-            const bool rim = p.x == b.min().x || p.x == b.max().x || p.z == b.min().z || p.z == b.max().z;
-            if (rim) EXPECT_TRUE(coarsePoints.count({p.x, p.y, p.z})) << r->gameObject().name();
+        size_t finer = fine.indices.size();
+        for (size_t level = 0; level < r->standIns.size(); ++level) {
+            const platform::Mesh& coarse = *r->standIns[level].mesh;
+            (level == 0 ? fineFaces : farFaces) += finer / 3;
+            (level == 0 ? coarseFaces : fartherFaces) += coarse.indices.size() / 3;
+            finer = coarse.indices.size();
+            EXPECT_NEAR(GroundArea(coarse), GroundArea(fine), GroundArea(fine) * 1e-4f) << "no holes, no overlaps";
+            // The rim keeps every vertex, so neighbours drawn at any level meet it exactly.
+            std::set<std::tuple<float, float, float>> coarsePoints;
+            for (const Vec3& p : coarse.positions) coarsePoints.insert({p.x, p.y, p.z});
+            for (const Vec3& p : fine.positions) {
+                const bool rim = p.x == b.min().x || p.x == b.max().x || p.z == b.min().z || p.z == b.max().z;
+                if (rim) {
+                    EXPECT_TRUE(coarsePoints.count({p.x, p.y, p.z})) << r->gameObject().name() << " level " << level;
+                }
+            }
         }
-        ++checked;
+        if (r->standIns.size() == 2) {
+            EXPECT_LT(r->standIns[0].distance, r->standIns[1].distance);
+        }
+        checked += static_cast<int>(r->standIns.size()) - 1;
     }
     EXPECT_GT(checked, 100);
     EXPECT_LT(coarseFaces, fineFaces * 6 / 10);
+    EXPECT_LT(fartherFaces, farFaces * 6 / 10);
+}
+
+TEST_F(WorldMapBuilt, KerbsAndBridgeRailsGoFarOffWhileSurfacesAndDecksStay) {
+    int roads = 0, rails = 0, decks = 0;
+    for (platform::MeshRenderer* r : map_->root->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        const std::string& name = r->gameObject().name();
+        if (name.starts_with("BridgeMesh_")) {
+            const bool rail = name.ends_with("_1");
+            // Rails vanish; decks and piers are drawn in full at every distance.
+            ASSERT_EQ(r->standIns.size(), rail ? 1u : 0u) << name;
+            if (rail) {
+                EXPECT_TRUE(r->standIns[0].mesh->indices.empty()) << name;
+            }
+            (rail ? rails : decks)++;
+        } else if (name.find("Part") != std::string::npos && r->mesh->subMeshCount() == 2 &&
+                   r->mesh->GetSubMesh(1).indexCount > 0) {
+            ASSERT_EQ(r->standIns.size(), 1u) << name;
+            const platform::Mesh& far = *r->standIns[0].mesh;
+            EXPECT_EQ(far.GetSubMesh(0).indexCount, r->mesh->GetSubMesh(0).indexCount) << name;
+            EXPECT_EQ(far.GetSubMesh(1).indexCount, 0u) << name;
+            ++roads;
+        }
+    }
+    EXPECT_GT(roads, 20);
+    EXPECT_GT(rails, 0);
+    EXPECT_GT(decks, 0);
 }
 
 TEST_F(WorldMapBuilt, TreesAndThinDetailsThinOutFarOff) {
@@ -322,9 +360,16 @@ TEST_F(WorldMapBuilt, TreesAndThinDetailsThinOutFarOff) {
         const std::string& name = r->gameObject().name();
         const bool tree = name.starts_with("Trees_"), detail = name.starts_with("Details_");
         if (!tree && !detail) continue;
-        ASSERT_TRUE(r->lodMesh) << name;
-        EXPECT_GT(r->lodDistance, 30.0f) << name;
-        EXPECT_LE(r->lodMesh->indices.size(), r->mesh->indices.size() * (tree ? 1 : 2) / 2) << name;
+        // A cell of only roofs and boards keeps one mesh: nothing of it would be spared.
+        ASSERT_LE(r->standIns.size(), tree ? 2u : 1u) << name;
+        if (r->standIns.size() < (tree ? 2u : 1u)) continue;
+        EXPECT_GT(r->standIns[0].distance, 30.0f) << name;
+        // Trees lose their trunks and most faces, then become a few faces each.
+        size_t finer = r->mesh->indices.size();
+        for (const platform::MeshRenderer::StandIn& s : r->standIns) {
+            EXPECT_LE(s.mesh->indices.size(), finer * (tree ? 1 : 2) / 2) << name;
+            finer = s.mesh->indices.size();
+        }
         (tree ? trees : details)++;
     }
     EXPECT_GT(trees, 20);
