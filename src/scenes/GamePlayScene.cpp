@@ -272,10 +272,13 @@ void BuildGamePlayScene(World& world) {
 
     SceneObject& parkingPoint = ParkingPoint(world);
 
-    // Cameras: the chase camera, the lifter's view of the truck, the helicopter's.
+    // Cameras: the chase camera, the lifter's view of the truck, the helicopter's. None
+    // draws what would come out under a couple of pixels across (far cones, wheels).
+    constexpr float kLeastPixelRadius = 1.0f;
     SceneObject& mCam = world.CreateObject("mCam");
     Camera& chase = mCam.AddComponent<Camera>();
     chase.farClipPlane = 700;
+    chase.minPixelRadius = kLeastPixelRadius;
     mCam.AddComponent<VehicleCamera>();
     mCam.AddComponent<FollowMainPlayer>();
     SceneObject& lifterCam = world.CreateObject("lifterCam");
@@ -283,10 +286,12 @@ void BuildGamePlayScene(World& world) {
     SceneObject& lifterView = world.CreateObject("LifterView", &lifterCam);
     lifterView.transform().localPosition = {11, 6.5f, -4};
     lifterView.transform().LookAt({0, 2.8f, 0});
-    lifterView.AddComponent<Camera>().farClipPlane = 700;
+    Camera& lifterCamera = lifterView.AddComponent<Camera>();
+    lifterCamera.farClipPlane = 700;
+    lifterCamera.minPixelRadius = kLeastPixelRadius;
     lifterCam.SetActive(false);
     SceneObject& heliCam = world.CreateObject("heliCam");
-    heliCam.AddComponent<Camera>();
+    heliCam.AddComponent<Camera>().minPixelRadius = kLeastPixelRadius;
     heliCam.SetActive(false);
 
     // Guide arrow and checkpoints: filled per level by the director's staging.

@@ -43,6 +43,10 @@ public:
     // choosing their stand-ins by it; 0 draws every mesh in full. A perspective camera
     // uses each renderer's true distance.
     float standInDistance = 0;
+    // Meshes whose bounding sphere would come out smaller than this radius (pixels) are
+    // not drawn: a speck of a pixel or two flickers more than it shows, and each draw
+    // costs as much as hundreds of triangles on a software rasterizer. 0 draws all.
+    float minPixelRadius = 0;
     // Layers drawn: bit n set draws objects whose layer is n.
     uint32_t cullingMask = 0xFFFFFFFFu;
     // Overrides RenderSettings::skybox for this camera when set.

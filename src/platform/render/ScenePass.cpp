@@ -536,12 +536,20 @@ struct ScenePass::Impl {
         const bool fogHides = RenderSettings::fog && RenderSettings::fogMode == FogMode::Linear && !cam.orthographic;
         const float visibleReach = fogHides ? RenderSettings::fogEndDistance : std::numeric_limits<float>::infinity();
 
+        // Pixels per metre at unit distance (perspective) or anywhere (orthographic), for
+        // dropping what would come out smaller than the camera's least pixel radius.
+        const float pixelsPerMetre = cam.orthographic
+                                         ? h / (2.0f * std::max(cam.orthographicSize, 1e-4f))
+                                         : h / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+
         opaque.clear();
         transparent.clear();
         for (const MeshItem& item : meshes) {
             if (!(item.layerBit & cam.cullingMask)) continue;
             const float distance = glm::length(item.center - cameraPos);
-            if (!frustum.Sees(item.center, item.radius) || distance - item.radius > visibleReach) {
+            const float pixelRadius = item.radius * pixelsPerMetre / (cam.orthographic ? 1.0f : std::max(distance, 1e-4f));
+            if (!frustum.Sees(item.center, item.radius) || distance - item.radius > visibleReach ||
+                pixelRadius < cam.minPixelRadius) {
                 ++stats.culled;
                 continue;
             }

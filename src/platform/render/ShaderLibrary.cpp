@@ -48,10 +48,16 @@ out float vAlpha;
 // vertex; and since squaring (to linear light) is multiplicative, the vertex colour,
 // light and fog all fold into three terms here:
 //   colour = vFogAdd + texture^2 * (vLitAmbient + vLitSun * shadow)
-// which keeps the per-pixel work (the cost on software GL) to a few operations.
+// which keeps the per-pixel work (the cost on software GL) to a few operations. With no
+// texture, fog joins the ambient term, and with no shadow the sun joins it too: every
+// term passed on is interpolated for every pixel.
 out vec3 vLitAmbient;
+#if defined(TEXTURED) || defined(SHADOWS)
 out vec3 vLitSun;
+#endif
+#if defined(TEXTURED) || defined(WATER)
 out vec3 vFogAdd;
+#endif
 #if defined(WATER) || defined(GLOSSY)
 out vec4 vColor;
 out float vFog;
@@ -72,13 +78,24 @@ void main() {
     float fog = FogVisibility(length(uCameraPos - world.xyz));
     vec3 albedo = ToLinear(base.rgb) * fog;
 #ifdef UNLIT
-    vLitAmbient = albedo;
-    vLitSun = vec3(0.0);
+    vec3 ambient = albedo;
+    vec3 sun = vec3(0.0);
 #else
-    vLitAmbient = albedo * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vLitSun = albedo * uSunColor * max(dot(n, uSunDir), 0.0);
+    vec3 ambient = albedo * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 sun = albedo * uSunColor * max(dot(n, uSunDir), 0.0);
 #endif
-    vFogAdd = uFogColor * (1.0 - fog) + uEmission * fog;
+    vec3 fogAdd = uFogColor * (1.0 - fog) + uEmission * fog;
+#if defined(TEXTURED) || defined(WATER)
+    vFogAdd = fogAdd;
+    vLitAmbient = ambient;
+#else
+    vLitAmbient = ambient + fogAdd;
+#endif
+#if defined(TEXTURED) || defined(SHADOWS)
+    vLitSun = sun;
+#else
+    vLitAmbient += sun;
+#endif
 #if defined(WATER) || defined(GLOSSY)
     vColor = base;
     vFog = fog;
@@ -99,8 +116,12 @@ constexpr const char* kLitFragment = R"(
 in vec2 vUv;
 in float vAlpha;
 in vec3 vLitAmbient;
+#if defined(TEXTURED) || defined(SHADOWS)
 in vec3 vLitSun;
+#endif
+#ifdef TEXTURED
 in vec3 vFogAdd;
+#endif
 #ifdef GLOSSY
 in vec4 vColor;
 in float vFog;
@@ -142,7 +163,13 @@ void main() {
     float fade = clamp((0.5 - edge) * 12.0, 0.0, 1.0);
     sun = 1.0 - uShadowParams.x * fade * inside * (1.0 - texture(uShadowMap, p));
 #endif
+#ifdef TEXTURED
     vec3 c = vFogAdd + texel * (vLitAmbient + vLitSun * sun);
+#elif defined(SHADOWS)
+    vec3 c = vLitAmbient + vLitSun * sun;
+#else
+    vec3 c = vLitAmbient;
+#endif
 #ifdef GLOSSY
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorldPos);

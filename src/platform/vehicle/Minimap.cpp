@@ -68,8 +68,10 @@ Minimap& Minimap::Create(World& world, SceneObject& uiParent, const std::string&
     camera.depth = -10;
     camera.nearClipPlane = 1.0f;
     camera.farClipPlane = 400.0f;
-    // A picture a few hundred pixels across: the map's coarse stand-ins look the same.
+    // A picture a few hundred pixels across: the map's coarse stand-ins look the same,
+    // and wheels and cones would be specks.
     camera.standInDistance = 180.0f;
+    camera.minPixelRadius = 2.0f;
 
     SceneObject& root = world.CreateObject(name, &uiParent);
     root.AddComponent<RectTransform>().SetPoint(anchor, position, {size, size});

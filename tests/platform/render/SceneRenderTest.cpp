@@ -152,7 +152,7 @@ TEST_F(SceneRender, CulledAndDisabledRenderersDrawNothing) {
 }
 
 // The box stands about 15 m from the camera; its shadow always comes from the full mesh.
-TEST_F(SceneRender, FarRenderersDrawTheirStandInOrNothing) {
+TEST_F(SceneRender, FarOrTinyRenderersDrawTheirStandInOrNothing) {
     Renderer renderer(*device);
     MeshRenderer& r = *box->GetComponent<MeshRenderer>();
     const int boxTriangles = static_cast<int>(r.mesh->indices.size() / 3);
@@ -192,6 +192,25 @@ TEST_F(SceneRender, FarRenderersDrawTheirStandInOrNothing) {
     r.standIns.clear();
     camera->orthographic = false;
     camera->standInDistance = 0;
+
+    // A least pixel radius just under the box's drawn radius keeps it, one just over drops
+    // it (the far larger ground stays), in perspective and from straight above.
+    const float boxRadius = r.mesh->bounds().Radius();
+    const float boxDistance = glm::length(box->transform().position() - camera->transform().position());
+    const float height = static_cast<float>(camera->pixelHeight());
+    for (const bool orthographic : {false, true}) {
+        camera->orthographic = orthographic;
+        const float drawnRadius = orthographic ? boxRadius * height / (2.0f * camera->orthographicSize)
+                                               : boxRadius * height / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f)) / boxDistance;
+        camera->minPixelRadius = drawnRadius * 0.9f;
+        renderer.Render(world);
+        EXPECT_EQ(renderer.stats().triangles, full.triangles) << "orthographic " << orthographic;
+        camera->minPixelRadius = drawnRadius * 1.1f;
+        renderer.Render(world);
+        EXPECT_EQ(full.triangles - renderer.stats().triangles, boxTriangles) << "orthographic " << orthographic;
+    }
+    camera->orthographic = false;
+    camera->minPixelRadius = 0;
 
     // Past the end of linear fog everything is the fog colour: not drawn at all.
     RenderSettings::fog = true;
