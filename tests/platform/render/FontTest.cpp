@@ -73,8 +73,9 @@ TEST_F(FontMetrics, WrapBreaksAtSpacesAndKeepsEveryLineInsideTheWidth) {
             EXPECT_LE(l.width, maxWidth + 0.01f);
             EXPECT_NEAR(l.width, font->MeasureWidth(std::string_view(c.text).substr(l.begin, l.end - l.begin), size), 0.01f);
         }
-        if (std::string_view(c.text).find('\n') == std::string_view::npos)
+        if (std::string_view(c.text).find('\n') == std::string_view::npos) {
             EXPECT_EQ(Joined(c.text, lines), c.text) << "only the breaking spaces are dropped";
+        }
     }
 }
 
