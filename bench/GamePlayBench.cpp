@@ -1,12 +1,10 @@
 // The gameplay scene: one frame of logic, physics and traffic; one rendered frame at
 // 1280x720 offscreen; and the scene's load.
-#include <algorithm>
-#include <chrono>
 #include <memory>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "FrameTiming.h"
 #include "level/Tovo03GamePlay.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GraphicsDevice.h"
@@ -95,22 +93,10 @@ void BM_GamePlayRenderedFrame(benchmark::State& state) {
     }
     Renderer renderer(*device);
     Level level(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 5; ++i) {  // shader compiles and uploads
+    brevlo::bench::TimeFrames(state, *device, [&] {
         Frame(*level.world, *level.physics);
         renderer.Render(*level.world);
-        device->Finish();
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Frame(*level.world, *level.physics);
-        renderer.Render(*level.world);
-        device->Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    });
     const RenderStats& stats = renderer.stats();
     state.counters["cameras"] = stats.cameras;
     state.counters["draws"] = stats.drawCalls;

@@ -1,16 +1,13 @@
 // Frame cost of the renderer on whatever GL the machine has (Mesa llvmpipe on CI):
 // the whole gallery frame at 1280x720, and the UI pass alone for 200 widgets.
-// Each iteration ends with glFinish, so the time is the frame's real cost rather
-// than the cost of queueing it. Median and p99 are reported as counters (ms).
-#include <algorithm>
-#include <chrono>
+// Median and p99 are reported as counters (ms), see FrameTiming.h.
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "FrameTiming.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/RenderGallery.h"
 #include "platform/render/RenderSettings.h"
@@ -41,14 +38,6 @@ GraphicsDevice* Device() {
     return device.get();
 }
 
-void Percentiles(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
-    state.counters["max_ms"] = ms.back();
-}
-
 void Frame(platform::World& world) {
     const platform::World::FrameSteps steps{.draw = [&world] {
         platform::GUI::Clear();
@@ -67,20 +56,10 @@ void BM_GalleryFrame(benchmark::State& state) {
     world.MakeCurrent();
     platform::RenderGallery::Build(world);
     platform::Renderer renderer(*device);
-    for (int i = 0; i < 5; ++i) {  // uploads, shader compiles
+    brevlo::bench::TimeFrames(state, *device, [&] {
         Frame(world);
         renderer.Render(world);
-        device->Finish();
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        Frame(world);
-        renderer.Render(world);
-        device->Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    Percentiles(state, ms);
+    });
     state.counters["draws"] = renderer.stats().drawCalls;
     state.counters["triangles"] = renderer.stats().triangles;
     platform::RenderSettings::Reset();
@@ -123,18 +102,7 @@ void BM_UiPass200(benchmark::State& state) {
         }
     }
     platform::Renderer renderer(*device);
-    for (int i = 0; i < 5; ++i) {
-        renderer.RenderUi(world);
-        device->Finish();
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        renderer.RenderUi(world);
-        device->Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    Percentiles(state, ms);
+    brevlo::bench::TimeFrames(state, *device, [&] { renderer.RenderUi(world); });
     state.counters["quads"] = renderer.stats().uiQuads;
     state.counters["batches"] = renderer.stats().uiBatches;
 }
