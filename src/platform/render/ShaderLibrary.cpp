@@ -143,10 +143,9 @@ layout(location = 0) out vec4 fragColor;
 
 void main() {
     float alpha = vAlpha;
-    vec3 texel = vec3(1.0);
 #ifdef TEXTURED
     vec4 t = texture(uMainTex, vUv);
-    texel = t.rgb * t.rgb;
+    vec3 texel = t.rgb * t.rgb;
     alpha *= t.a;
 #endif
 #ifdef ALPHATEST
@@ -348,24 +347,30 @@ void main() {
 }
 )";
 
-// Every UI quad: params.x 0 draws texture x colour; 1 a distance-field glyph
-// (params y = edge, z = softness); 2 a flat rounded rectangle (uv = pixel offset from
-// the centre, params yz = half size, w = corner radius), antialiased over one pixel.
-// Software GL runs every path of a per-pixel branch anyway, so all three are computed
-// and the mode selects, which keeps any mix of quads in one draw.
-constexpr const char* kUiFragment = R"(
+// What both UI fragment programs read, and the coverage of a flat rounded rectangle:
+// uv is the pixel's offset from the centre, params yz its half size, w its corner
+// radius, antialiased over one pixel.
+constexpr const char* kUiFragmentCommon = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
-uniform sampler2D uUiTex;
 layout(location = 0) out vec4 fragColor;
+float RoundRectCoverage() {
+    vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
+    float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.w;
+    return clamp(0.5 - dist, 0.0, 1.0);
+}
+)";
+
+// Every UI quad: params.x 0 draws texture x colour; 1 a distance-field glyph
+// (params y = edge, z = softness); 2 a flat rounded rectangle. Software GL runs every path of a per-pixel branch anyway, so all three are computed
+// and the mode selects, which keeps any mix of quads in one draw.
+constexpr const char* kUiFragment = R"(
+uniform sampler2D uUiTex;
 void main() {
     vec4 t = texture(uUiTex, vUv);
     float glyph = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, t.a);
-    vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
-    float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.w;
-    float shape = clamp(0.5 - dist, 0.0, 1.0);
-    vec4 c = vParams.x < 0.5 ? t : vec4(1.0, 1.0, 1.0, vParams.x < 1.5 ? glyph : shape);
+    vec4 c = vParams.x < 0.5 ? t : vec4(1.0, 1.0, 1.0, vParams.x < 1.5 ? glyph : RoundRectCoverage());
     fragColor = c * vColor;
 }
 )";
@@ -373,14 +378,8 @@ void main() {
 // Large flat rounded rectangles alone (panels): no texture fetch, which over a
 // third of the screen is worth a draw of its own.
 constexpr const char* kUiShapeFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
-layout(location = 0) out vec4 fragColor;
 void main() {
-    vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
-    float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.w;
-    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - dist, 0.0, 1.0));
+    fragColor = vec4(vColor.rgb, vColor.a * RoundRectCoverage());
 }
 )";
 
@@ -437,12 +436,12 @@ ShaderProgram* ShaderLibrary::Get(ProgramKind kind, uint32_t flags) {
         case ProgramKind::Ui:
             name = "ui";
             vs = h + kUiVertex;
-            fs = h + kUiFragment;
+            fs = h + kUiFragmentCommon + kUiFragment;
             break;
         case ProgramKind::UiShape:
             name = "ui shape";
             vs = h + kUiVertex;
-            fs = h + kUiShapeFragment;
+            fs = h + kUiFragmentCommon + kUiShapeFragment;
             break;
     }
     auto program = std::make_unique<ShaderProgram>();
