@@ -38,7 +38,7 @@ void RenderTexture::Create() {
     if (glGeneration_ != live) {
         // Names from a dead context: forget them without deleting.
         framebuffer_[0] = framebuffer_[1] = colour_[0] = colour_[1] = depth_ = glId_ = 0;
-        } else if (framebuffer_[0] && (builtWidth_ != width_ || builtHeight_ != height_)) {
+    } else if (framebuffer_[0] && (builtWidth_ != width_ || builtHeight_ != height_)) {
         ReleaseTarget();
     }
     if (framebuffer_[0]) return;
@@ -78,22 +78,22 @@ uint32_t RenderTexture::NativeId() {
 uint32_t RenderTexture::NativeFramebuffer() {
     if (GpuContext::Current() == 0 || width_ <= 0 || height_ <= 0) return 0;
     Create();
-    if (backDrawn_) {
-        front_ = 1 - front_;
-        glId_ = colour_[front_];
-        backDrawn_ = false;
-    }
+    if (backDrawn_) Flip();
     return framebuffer_[1 - front_];
 }
 
 void RenderTexture::MarkDrawn() {
     backDrawn_ = true;
     if (!shown_) {
-        front_ = 1 - front_;
-        glId_ = colour_[front_];
-        backDrawn_ = false;
+        Flip();
         shown_ = true;
     }
+}
+
+void RenderTexture::Flip() {
+    front_ = 1 - front_;
+    glId_ = colour_[front_];
+    backDrawn_ = false;
 }
 
 }  // namespace platform

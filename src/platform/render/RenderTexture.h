@@ -38,6 +38,8 @@ public:
 private:
     void Create();
     void ReleaseTarget();
+    // The drawn-into buffer becomes the one samplers read.
+    void Flip();
     uint32_t colour_[2] = {0, 0};
     uint32_t framebuffer_[2] = {0, 0};
     uint32_t depth_ = 0;

@@ -559,14 +559,14 @@ struct ScenePass::Impl {
                 mesh = r.MeshAt(cam.orthographic ? cam.standInDistance : distance - item.radius);
                 if (!mesh) continue;
             }
+            // Sampling the shadow map is the dearest part of the lit shader on a software
+            // rasterizer; whatever lies outside the shadowed box skips it.
+            const bool receives =
+                r.receiveShadows && shadowsOn && cam.renderShadows && shadowFrustum.Sees(item.center, item.radius);
             const int subs = mesh->subMeshCount();
             for (int s = 0; s < subs; ++s) {
-                Material* m = item.renderer->MaterialForSubMesh(s);
+                Material* m = r.MaterialForSubMesh(s);
                 if (!m) m = &defaultMaterial;
-                // Sampling the shadow map is the dearest part of the lit shader on a
-                // software rasterizer; whatever lies outside the shadowed box skips it.
-                const bool receives = item.renderer->receiveShadows && shadowsOn && cam.renderShadows &&
-                                      shadowFrustum.Sees(item.center, item.radius);
                 ShaderProgram* p = ProgramFor(*m, receives);
                 if (!p) continue;
                 const Draw d{&item, mesh, nullptr, m, p, s, distance};

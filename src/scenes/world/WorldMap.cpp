@@ -106,6 +106,31 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
         auto uv = [](Vec3 p) { return Vec2{p.x, p.z} * 0.125f; };
         MeshBuilder::AddTriangle(mesh, a, b, c, uv(a), uv(b), uv(c), TerrainColor(layout, (a + b + c) / 3.0f, slope), kUp);
     };
+    // Cells [i0, i1) x [j0, j1) with each block of step x step cells drawn as a fan round
+    // its centre sample: fewer faces, every height still a true one. The rim keeps all
+    // its vertices at every step, so chunks drawn at any two steps meet without a crack.
+    auto fans = [&](int i0, int i1, int j0, int j1, int step) {
+        auto coarse = std::make_shared<Mesh>();
+        coarse->name = "TerrainFar";
+        const int half = step / 2;
+        for (int j = j0; j < j1; j += step) {
+            for (int i = i0; i < i1; i += step) {
+                std::vector<std::array<int, 2>> rim;
+                for (int k = 0; k < step; ++k)
+                    if (j == j0 || k == 0) rim.push_back({i + k, j});
+                for (int k = 0; k < step; ++k)
+                    if (i + step == i1 || k == 0) rim.push_back({i + step, j + k});
+                for (int k = step; k > 0; --k)
+                    if (j + step == j1 || k == step) rim.push_back({i + k, j + step});
+                for (int k = step; k > 0; --k)
+                    if (i == i0 || k == step) rim.push_back({i, j + k});
+                for (size_t k = 0; k < rim.size(); ++k)
+                    addFace(*coarse, {{{i + half, j + half}, rim[k], rim[(k + 1) % rim.size()]}});
+            }
+        }
+        coarse->MarkModified();
+        return coarse;
+    };
     // Drawn in small chunks, so cameras and the shadow pass skip what they do not see
     // (every vertex is shaded on one thread by a software rasterizer); collided in large
     // ones, which keeps the number of static bodies down.
@@ -126,33 +151,8 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
             SceneObject& chunk = world.CreateObject("TerrainChunk" + std::to_string(ci) + "_" + std::to_string(cj), &terrainRoot);
             MeshRenderer& renderer = chunk.AddComponent<MeshRenderer>(mesh, pal.terrain);
             renderer.castShadows = false;
-            // Far off, each block of step x step cells is a fan round its centre sample:
-            // fewer faces, every height still a true one. The chunk's rim keeps all its
-            // vertices at every step, so chunks drawn at any two steps meet without a crack.
-            auto fans = [&](int step) {
-                auto coarse = std::make_shared<Mesh>();
-                coarse->name = "TerrainFar";
-                const int half = step / 2;
-                for (int j = j0; j < j1; j += step) {
-                    for (int i = i0; i < i1; i += step) {
-                        std::vector<std::array<int, 2>> rim;
-                        for (int k = 0; k < step; ++k)
-                            if (j == j0 || k == 0) rim.push_back({i + k, j});
-                        for (int k = 0; k < step; ++k)
-                            if (i + step == i1 || k == 0) rim.push_back({i + step, j + k});
-                        for (int k = step; k > 0; --k)
-                            if (j + step == j1 || k == step) rim.push_back({i + k, j + step});
-                        for (int k = step; k > 0; --k)
-                            if (i == i0 || k == step) rim.push_back({i, j + k});
-                        for (size_t k = 0; k < rim.size(); ++k)
-                            addFace(*coarse, {{{i + half, j + half}, rim[k], rim[(k + 1) % rim.size()]}});
-                    }
-                }
-                coarse->MarkModified();
-                return coarse;
-            };
             for (const auto& [step, distance] : {std::pair{2, kTerrainLodDistance}, std::pair{4, kTerrainFarDistance}})
-                if ((i1 - i0) % step == 0 && (j1 - j0) % step == 0) renderer.AddStandIn(distance, fans(step));
+                if ((i1 - i0) % step == 0 && (j1 - j0) % step == 0) renderer.AddStandIn(distance, fans(i0, i1, j0, j1, step));
         }
     }
     for (int cj = 0; cj * kCollisionChunkCells < nz; ++cj) {
