@@ -11,6 +11,8 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/GraphicsDevice.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/World.h"
 
 namespace brevlo::test {
 
@@ -29,6 +31,22 @@ public:
         }();
         return device.get();
     }
+};
+
+// A fixture with the shared device and a world of its own, made current, the scene-wide
+// look at its defaults. It skips when no device can be made; a fixture that derives
+// from it returns from its own SetUp when IsSkipped().
+class OffscreenWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = OffscreenDevice::Get();
+        if (!device) GTEST_SKIP() << "no offscreen GL context";
+        world.MakeCurrent();
+        platform::RenderSettings::Reset();
+    }
+
+    platform::GraphicsDevice* device = nullptr;
+    platform::World world;
 };
 
 // A pixel of a top-row-first RGBA8 image, in 0..1 (coordinates clamped to the image).

@@ -21,13 +21,11 @@ using namespace platform;
 
 // A grey ground, a red box floating above it, a sun straight overhead and a camera
 // looking down at an angle: small enough that each pixel's expected colour is known.
-class SceneRender : public ::testing::Test {
+class SceneRender : public OffscreenWorldTest {
 protected:
     void SetUp() override {
-        device = OffscreenDevice::Get();
-        if (!device) GTEST_SKIP() << "no offscreen GL context";
-        world.MakeCurrent();
-        RenderSettings::Reset();
+        OffscreenWorldTest::SetUp();
+        if (IsSkipped()) return;
         sky = std::make_shared<Material>(ShaderKind::Sky);
         RenderSettings::skybox = sky;
         World::BuildScope scope(world);
@@ -65,8 +63,6 @@ protected:
         return PixelAt(px, device->width(), static_cast<int>(s.x), static_cast<int>(s.y));
     }
 
-    GraphicsDevice* device = nullptr;
-    World world;
     Camera* camera = nullptr;
     Light* sun = nullptr;
     SceneObject* box = nullptr;

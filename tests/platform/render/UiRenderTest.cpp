@@ -27,13 +27,11 @@ using namespace platform;
 
 // A 1280x720 screen has a canvas scale of 1, so canvas units are pixels here; rects
 // are given from the screen's top-left corner, y down, as the screenshot reads.
-class UiRender : public ::testing::Test {
+class UiRender : public OffscreenWorldTest {
 protected:
     void SetUp() override {
-        device = OffscreenDevice::Get();
-        if (!device) GTEST_SKIP() << "no offscreen GL context";
-        world.MakeCurrent();
-        RenderSettings::Reset();
+        OffscreenWorldTest::SetUp();
+        if (IsSkipped()) return;
         canvas = &world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
     }
@@ -58,8 +56,6 @@ protected:
     }
     Color At(int x, int y) const { return PixelAt(pixels, device->width(), x, y); }
 
-    GraphicsDevice* device = nullptr;
-    World world;
     SceneObject* canvas = nullptr;
     std::vector<uint8_t> pixels;
 };
