@@ -5,6 +5,7 @@
 // than the cost of queueing it.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,24 +14,38 @@
 
 namespace brevlo::bench {
 
+inline double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Draws `frame` a few times unmeasured (uploads, shader compiles), then once per
 // benchmark iteration, and reports the median, 99th percentile and worst frame as the
-// counters median_ms, p99_ms and max_ms.
+// counters median_ms, p99_ms and max_ms. Two more tell where a frame's time goes:
+// submit_ms, the median time until `frame` returns (the game thread's share; the rest
+// is waiting for the rasterizer), and cpu_ms, the CPU time of all the process's threads
+// per frame (a software rasterizer's worker threads included).
 template <class Frame>
 void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame&& frame) {
     for (int i = 0; i < 5; ++i) {
         frame();
         device.Finish();
     }
-    std::vector<double> ms;
+    std::vector<double> ms, submit;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame();
+        submit.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         device.Finish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (ms.empty()) return;
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
+    std::nth_element(submit.begin(), submit.begin() + submit.size() / 2, submit.end());
+    state.counters["submit_ms"] = submit[submit.size() / 2];
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["max_ms"] = ms.back();

@@ -377,7 +377,11 @@ void BuildWorld(World& w, const std::shared_ptr<Texture>& splashPicture) {
         }();
         for (float z : {-3.6f, -2.4f, 1.0f, 5.2f})
             for (float x : {-1.05f, 1.05f}) wheels.push_back({&truckWheel, Place({x, 0.55f, z})});
-        Make(w, "TruckWheels", &truck, {0, 0, 0}).AddComponent<MeshRenderer>(Share(MeshBuilder::Combine(wheels)), rubber);
+        // Under the deck, out of the minimap's sight.
+        Make(w, "TruckWheels", &truck, {0, 0, 0})
+            .AddComponent<MeshRenderer>(Share(MeshBuilder::Combine(wheels)), rubber)
+            .gameObject()
+            .layer = kDetailLayer;
         AddCar(w, &truck, "DeckCarLow", carParts, {0, 1.0f, -1.6f}, 180, Color::Hex(0xF5F5F5), glass, rubber,
                stickerMaterials[3]);
         AddCar(w, &truck, "DeckCarHigh", carParts, {0, 3.37f, -1.0f}, 180, Color::Hex(0x7B2CBF), glass, rubber,
