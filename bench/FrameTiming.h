@@ -32,14 +32,16 @@ void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame
         frame();
         device.Finish();
     }
+    using Clock = std::chrono::steady_clock;
+    auto msSince = [](Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
     std::vector<double> ms, submit;
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         frame();
-        submit.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        submit.push_back(msSince(start));
         device.Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(msSince(start));
     }
     if (ms.empty()) return;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());

@@ -363,8 +363,9 @@ float RoundRectCoverage() {
 )";
 
 // Every UI quad: params.x 0 draws texture x colour; 1 a distance-field glyph
-// (params y = edge, z = softness); 2 a flat rounded rectangle. Software GL runs every path of a per-pixel branch anyway, so all three are computed
-// and the mode selects, which keeps any mix of quads in one draw.
+// (params y = edge, z = softness); 2 a flat rounded rectangle. Software GL runs every
+// path of a per-pixel branch anyway, so all three are computed and the mode selects,
+// which keeps any mix of quads in one draw.
 constexpr const char* kUiFragment = R"(
 uniform sampler2D uUiTex;
 void main() {

@@ -68,14 +68,17 @@ void PropMeshes::Batcher::Add(int slot, const Mesh& mesh, const Mat4& transform,
 }
 
 void PropMeshes::Batcher::AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint,
-                                    std::vector<const Mesh*> standIns) {
+                                    std::initializer_list<const Mesh*> standIns) {
     const Vec3 at{transform[3]};
     const Key key{static_cast<int>(std::floor(at.x / cellSize_)), static_cast<int>(std::floor(at.z / cellSize_)), slot};
     Group& group = groups_[key];
     group.full.push_back({mesh, transform, tint});
     if (group.standIns.size() < standIns.size()) group.standIns.resize(standIns.size());
-    for (size_t level = 0; level < standIns.size(); ++level)
-        if (standIns[level]) group.standIns[level].push_back({standIns[level], transform, tint});
+    size_t level = 0;
+    for (const Mesh* standIn : standIns) {
+        if (standIn) group.standIns[level].push_back({standIn, transform, tint});
+        ++level;
+    }
 }
 
 size_t PropMeshes::Batcher::partCount() const {
@@ -108,9 +111,9 @@ void PropMeshes::Batcher::Emit(platform::World& world, platform::SceneObject& pa
             combine(group.full),
             materials[static_cast<size_t>(std::min<int>(key.slot, static_cast<int>(materials.size()) - 1))]);
         renderer.castShadows = castShadows;
+        static const std::vector<platform::CombineInstance> kNone;
         const std::vector<platform::CombineInstance>* previous = &group.full;
         for (size_t level = 0; level < lodDistances.size(); ++level) {
-            static const std::vector<platform::CombineInstance> kNone;
             const auto& parts = level < group.standIns.size() ? group.standIns[level] : kNone;
             if (sameParts(parts, *previous)) continue;  // nothing to spare at this distance
             renderer.AddStandIn(lodDistances[level], parts.empty() ? std::make_shared<Mesh>() : combine(parts));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ public:
         // turn (also kept by pointer); where it has none, or a null one, the part is left
         // out (too small to see).
         void AddShared(int slot, const Mesh* mesh, const Mat4& transform, Color tint = Color::White(),
-                       std::vector<const Mesh*> standIns = {});
+                       std::initializer_list<const Mesh*> standIns = {});
         // lodDistances: metres from a camera to a batch's bounds, nearest first, beyond
         // which its parts' stand-ins are drawn instead (nothing, when none of its parts
         // has one); none keeps one mesh.
