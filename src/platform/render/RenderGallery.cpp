@@ -528,8 +528,10 @@ void BuildUi(World& w, const std::shared_ptr<Texture>& splashPicture) {
     canvasObject.AddComponent<Canvas>();
     canvasObject.AddComponent<GalleryOnGui>();
 
+    // Opaque, so the scene behind it need not be drawn.
     SceneObject& panel = UiNode(w, "Panel", &canvasObject, 12, 12, 396, 696);
-    AddImage(panel, Color{0.07f, 0.09f, 0.13f, 0.8f}, 16);
+    const Color slate = Color::Hex(0x222833);
+    AddImage(panel, slate, 16);
 
     Text& title = AddLabel(UiNode(w, "Title", &panel, 18, 12, 360, 40), "Brevlo render gallery", 30, ink,
                            TextAnchor::MiddleLeft, true);
@@ -630,7 +632,7 @@ void BuildUi(World& w, const std::shared_ptr<Texture>& splashPicture) {
     mc.renderShadows = false;
     SceneObject& mapFrame = w.CreateObject("MinimapFrame", &canvasObject);
     mapFrame.AddComponent<RectTransform>().SetPoint({1, 0}, {-16, 16}, {212, 212}, Vec2{1, 0});
-    AddImage(mapFrame, Color{0.07f, 0.09f, 0.13f, 0.85f}, 14);
+    AddImage(mapFrame, slate, 14);
     SceneObject& map = w.CreateObject("Minimap", &mapFrame);
     map.AddComponent<RectTransform>().SetStretch({0, 0}, {1, 1}, {6, 6}, {-6, -6});
     map.AddComponent<RawImage>().texture = minimapTexture;

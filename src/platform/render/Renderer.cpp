@@ -47,10 +47,11 @@ int CheckErrors() {
 void Renderer::Render(World& world) {
     stats_ = {};
     SyncScreen();
-    // The UI is laid out while the shadow map rasterizes.
+    // The UI is laid out while the shadow map rasterizes, and before the cameras, which
+    // skip what its opaque panels will cover.
     passes_->scene.Begin(world, stats_);
     passes_->ui.Prepare(world, stats_);
-    passes_->scene.DrawCameras(device_.width(), device_.height(), stats_);
+    passes_->scene.DrawCameras(device_.width(), device_.height(), stats_, passes_->ui.Cover());
     passes_->ui.Draw(device_.width(), device_.height(), stats_);
     stats_.glErrors = CheckErrors();
     if (!pendingScreenshot_.empty()) {

@@ -119,6 +119,7 @@ struct ScenePass::Impl {
 
     // Shadow state of this frame.
     bool shadowsOn = false;
+    std::span<const Rect> uiCover;  // this frame's, while the cameras draw
     Frustum shadowFrustum{};
     Mat4 shadowMatrix{1.0f};
     float shadowNormalOffset = 0;
@@ -520,6 +521,7 @@ struct ScenePass::Impl {
             case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::Nothing: break;
         }
+        if (!cam.targetTexture) HideUnderUi(x0, y0, w, h, screenH, stats);
 
         const Mat4 view = cam.ViewMatrix();
         const Mat4 proj = cam.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
@@ -653,6 +655,28 @@ struct ScenePass::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
+    // Opaque UI will paint over these pixels whatever the scene puts there. A depth
+    // nearer than anything fails every fragment behind it in the early depth test,
+    // which on a software rasterizer spares nearly all of their cost; the sky, drawn
+    // at the far plane, fails there too.
+    void HideUnderUi(int x0, int y0, int w, int h, int screenH, RenderStats& stats) {
+        if (uiCover.empty()) return;
+        glClearDepth(0.0);
+        for (const Rect& r : uiCover) {
+            // The UI's rows run down from the top of the screen, GL's up from the bottom.
+            const int left = std::max(x0, static_cast<int>(r.x));
+            const int right = std::min(x0 + w, static_cast<int>(r.x + r.width));
+            const int bottom = std::max(y0, screenH - static_cast<int>(r.y + r.height));
+            const int top = std::min(y0 + h, screenH - static_cast<int>(r.y));
+            if (right <= left || top <= bottom) continue;
+            glScissor(left, bottom, right - left, top - bottom);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            ++stats.uiCoverRects;
+        }
+        glClearDepth(1.0);
+        glScissor(x0, y0, w, h);
+    }
+
     void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj, RenderStats& stats) {
         ShaderProgram* p = shaders.Get(ProgramKind::Sky, 0);
         if (!p) return;
@@ -781,7 +805,8 @@ struct ScenePass::Impl {
     // Every camera: render-texture ones first (their pictures appear in this frame's
     // UI), those that do not sample the shadow map leading so they need not wait for
     // it; then screen cameras in depth order.
-    void Cameras(int screenW, int screenH, RenderStats& stats) {
+    void Cameras(int screenW, int screenH, RenderStats& stats, std::span<const Rect> cover) {
+        uiCover = cover;
         const auto screenStart = std::find_if(cameras.begin(), cameras.end(),
                                               [](const CameraItem& c) { return !c.camera->targetTexture; });
         std::stable_partition(cameras.begin(), screenStart, [](const CameraItem& c) { return !c.camera->renderShadows; });
@@ -799,6 +824,7 @@ struct ScenePass::Impl {
             if (c.camera->targetTexture) c.camera->targetTexture->MarkDrawn();
         }
         Finish(screenW, screenH);
+        uiCover = {};
     }
 
     void Finish(int screenW, int screenH) {
@@ -815,8 +841,8 @@ ScenePass::~ScenePass() = default;
 
 void ScenePass::Begin(World& world, RenderStats& stats) { impl_->Begin(world, stats); }
 
-void ScenePass::DrawCameras(int screenWidth, int screenHeight, RenderStats& stats) {
-    impl_->Cameras(screenWidth, screenHeight, stats);
+void ScenePass::DrawCameras(int screenWidth, int screenHeight, RenderStats& stats, std::span<const Rect> uiCover) {
+    impl_->Cameras(screenWidth, screenHeight, stats, uiCover);
 }
 
 void ScenePass::Render(World& world, int screenWidth, int screenHeight, RenderStats& stats) {

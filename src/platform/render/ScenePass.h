@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/render/RenderStats.h"
+#include "platform/ui/Rect.h"
 
 namespace platform {
 
@@ -26,10 +28,11 @@ public:
 
     // screenWidth/Height: the default framebuffer's size in pixels. Render is Begin
     // then DrawCameras; between the two the caller may do CPU work while the GPU makes
-    // the shadow map.
+    // the shadow map. uiCover: screen rects (whole pixels, y down) that the UI will
+    // paint over opaquely, where screen cameras skip the scene.
     void Render(World& world, int screenWidth, int screenHeight, RenderStats& stats);
     void Begin(World& world, RenderStats& stats);
-    void DrawCameras(int screenWidth, int screenHeight, RenderStats& stats);
+    void DrawCameras(int screenWidth, int screenHeight, RenderStats& stats, std::span<const Rect> uiCover = {});
 
 private:
     struct Impl;

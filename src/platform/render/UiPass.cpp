@@ -47,6 +47,10 @@ struct Batch {
 // stay in the running batch, since a draw costs more than their fetches.
 constexpr float kBigShapeArea = 40000.0f;
 
+// Opaque images smaller than this (pixels) do not hide the scene behind them: each
+// rect costs every screen camera a scissored depth clear.
+constexpr float kMinCoverArea = 128.0f * 128.0f;
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -67,6 +71,7 @@ struct UiPass::Impl {
     std::vector<UiVertex> vertices;
     std::vector<Batch> batches;
     std::vector<GlyphQuad> glyphs;
+    std::vector<Rect> cover;
     std::shared_ptr<Texture> white;
     int quads = 0;
 
@@ -214,7 +219,13 @@ struct UiPass::Impl {
         FillShape(&image, tris);
         const RectTransform* rt = image.rectTransform();
         const Vec2 pivot = rt ? rt->ScreenPivot() : r.center();
-        EmitShape(tris, r, c, tex, {0, 0, 1, 1}, image.cornerRadius * scale, RollRadians(image), pivot);
+        const float rotation = RollRadians(image);
+        EmitShape(tris, r, c, tex, {0, 0, 1, 1}, image.cornerRadius * scale, rotation, pivot);
+        // A flat, whole, upright, opaque shape hides what lies behind it. (A texture
+        // may have holes, so textured images never count.)
+        if (!tex && c.a >= 1.0f && image.fillMethod == Image::FillMethod::None && rotation == 0 &&
+            r.width * r.height >= kMinCoverArea)
+            UiPass::AddCover(r, image.cornerRadius * scale, cover);
     }
 
     void DrawRawImage(const RawImage& raw, std::vector<Vec2>& tris) {
@@ -324,6 +335,7 @@ struct UiPass::Impl {
         if (!white) white = std::make_shared<Texture>(1, 1, Color::White());
         vertices.clear();
         batches.clear();
+        cover.clear();
         quads = 0;
         std::vector<Vec2> tris;
         const float scale = Canvas::ScaleFactor();
@@ -425,6 +437,28 @@ void UiPass::Render(const World& world, int screenWidth, int screenHeight, Rende
 }
 
 void UiPass::Prepare(const World& world, RenderStats& stats) { impl_->Prepare(world, stats); }
+
+const std::vector<Rect>& UiPass::Cover() const { return impl_->cover; }
+
+void UiPass::AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>& cover) {
+    const float radius = std::clamp(cornerRadiusPx, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    auto add = [&](float left, float top, float right, float bottom) {
+        if (right > left && bottom > top) cover.push_back(Rect::MinMax({left, top}, {right, bottom}));
+    };
+    const float x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    const float left = std::ceil(rect.x + 1), top = std::ceil(rect.y + 1);
+    const float right = std::floor(x1 - 1), bottom = std::floor(y1 - 1);
+    if (radius <= 0) {
+        add(left, top, right, bottom);
+        return;
+    }
+    // The middle column at full height, then the two sides between their corners.
+    const float innerLeft = std::ceil(rect.x + radius), innerRight = std::floor(x1 - radius);
+    const float innerTop = std::ceil(rect.y + radius), innerBottom = std::floor(y1 - radius);
+    add(innerLeft, top, innerRight, bottom);
+    add(left, innerTop, innerLeft, innerBottom);
+    add(innerRight, innerTop, right, innerBottom);
+}
 
 void UiPass::Draw(int screenWidth, int screenHeight, RenderStats& stats) { impl_->Draw(screenWidth, screenHeight, stats); }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/render/RenderStats.h"
+#include "platform/ui/Rect.h"
 
 namespace platform {
 
@@ -25,6 +27,14 @@ public:
     // in between: render textures are looked up at Draw.
     void Prepare(const World& world, RenderStats& stats);
     void Draw(int screenWidth, int screenHeight, RenderStats& stats);
+    // After Prepare: whole-pixel screen rects (y down) that opaque UI covers entirely,
+    // so the 3-D scene need not be drawn under them.
+    const std::vector<Rect>& Cover() const;
+
+    // The whole pixels of a rounded rectangle (pixels, y down) that nothing of the
+    // scene shows through once it is drawn opaque: up to three bands that skip the
+    // rounded corners and keep a pixel clear of every antialiased edge.
+    static void AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>& cover);
 
 private:
     struct Impl;

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiPass.h"
 #include "platform/scene/World.h"
 #include "platform/render/OffscreenDevice.h"
 #include "platform/ui/Button.h"
@@ -51,6 +55,7 @@ protected:
         Renderer renderer(*device);
         renderer.Render(world);
         device->Finish();
+        stats = renderer.stats();
         pixels = device->ReadPixels();
         MaybeSave(*device, "ui.png");
     }
@@ -58,6 +63,7 @@ protected:
 
     SceneObject* canvas = nullptr;
     std::vector<uint8_t> pixels;
+    RenderStats stats;
 };
 
 bool Near(Color a, Color b, float tolerance = 0.02f) {
@@ -230,6 +236,48 @@ TEST_F(UiRender, RawImageShowsWhatItsRenderTextureCameraDrew) {
     EXPECT_TRUE(Near(At(264, 264), Color::Hex(0x20C040), 0.03f)) << "last frame's picture";
     Draw();
     EXPECT_TRUE(Near(At(264, 264), Color::Hex(0xC04020), 0.03f)) << "the new picture, once finished";
+}
+
+// A white wall fills the camera's view over a red background; opaque UI hides the
+// wall behind it, but only where nothing of the wall can show.
+TEST_F(UiRender, OpaquePanelsHideTheSceneOnlyWhereNothingShowsThrough) {
+    SceneObject& camObject = world.CreateObject("Camera");
+    Camera& cam = camObject.AddComponent<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = Color::Hex(0xFF0000);
+    SceneObject& wall = world.CreateObject("Wall");
+    wall.transform().localPosition = {0, 0, 10};
+    wall.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({100, 100, 1})),
+                                    Material::Create(ShaderKind::Unlit, Color::White()));
+    Box("Panel", 100, 100, 400, 300, Color::Hex(0x203040)).cornerRadius = 40;
+    Box("Glass", 700, 100, 300, 300, Color{0, 0, 0, 0.5f});
+    Box("Small", 700, 500, 100, 100, Color::Hex(0x203040));
+    Draw();
+    EXPECT_EQ(stats.uiCoverRects, 3) << "the rounded panel's middle and two sides; glass and small ones hide nothing";
+    EXPECT_TRUE(Near(At(300, 250), Color::Hex(0x203040)));
+    EXPECT_TRUE(Near(At(101, 101), Color::White())) << "the wall in the panel's rounded-off corner";
+    EXPECT_TRUE(Near(At(850, 250), Color{0.5f, 0.5f, 0.5f}, 0.03f)) << "the wall through the glass";
+}
+
+// Which whole pixels a rounded rectangle hides: a pixel clear of every antialiased
+// edge, and no rounded corner.
+TEST(UiCover, BandsSkipEdgesAndCorners) {
+    struct Case {
+        Rect rect;
+        float radius;
+        std::vector<Rect> want;
+    };
+    const Case cases[] = {
+        {{10.5f, 20, 100, 50}, 0, {{12, 21, 97, 48}}},
+        {{0, 0, 100, 60}, 10, {{10, 1, 80, 58}, {1, 10, 9, 40}, {90, 10, 9, 40}}},
+        {{0, 0, 40, 40}, 30, {}},  // a circle: no square band is clear of its edge
+        {{0, 0, 2, 2}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Rect> got;
+        UiPass::AddCover(c.rect, c.radius, got);
+        EXPECT_EQ(got, c.want) << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height << " r" << c.radius;
+    }
 }
 
 }  // namespace
