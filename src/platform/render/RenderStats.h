@@ -11,6 +11,7 @@ struct RenderStats {
     int shadowCasters = 0;
     int uiBatches = 0;
     int uiQuads = 0;
+    int uiEarlyQuads = 0;  // of uiQuads, those drawn before the cameras, inside opaque UI
     int uiCoverRects = 0;  // screen-camera rects skipped because opaque UI covers them
     int glErrors = 0;      // GL errors raised during the frame (should stay 0)
 };

@@ -48,9 +48,10 @@ void Renderer::Render(World& world) {
     stats_ = {};
     SyncScreen();
     // The UI is laid out while the shadow map rasterizes, and before the cameras, which
-    // skip what its opaque panels will cover.
+    // skip what its opaque panels cover; what lies inside those is drawn first.
     passes_->scene.Begin(world, stats_);
-    passes_->ui.Prepare(world, stats_);
+    passes_->ui.Prepare(world, stats_, passes_->scene.KeepsScreenColour());
+    passes_->ui.DrawEarly(device_.width(), device_.height(), stats_);
     passes_->scene.DrawCameras(device_.width(), device_.height(), stats_, passes_->ui.Cover());
     passes_->ui.Draw(device_.width(), device_.height(), stats_);
     stats_.glErrors = CheckErrors();
@@ -71,6 +72,7 @@ void Renderer::RenderScene(World& world) {
 void Renderer::RenderUi(World& world) {
     stats_.uiBatches = 0;
     stats_.uiQuads = 0;
+    stats_.uiEarlyQuads = 0;
     SyncScreen();
     passes_->ui.Render(world, device_.width(), device_.height(), stats_);
     stats_.glErrors += CheckErrors();

@@ -827,6 +827,19 @@ struct ScenePass::Impl {
         uiCover = {};
     }
 
+    bool KeepsScreenColour() const {
+        bool anyScreen = false;
+        for (const CameraItem& c : cameras) {
+            const Camera& cam = *c.camera;
+            if (cam.targetTexture) continue;
+            anyScreen = true;
+            const std::shared_ptr<Material>& sky = cam.skybox ? cam.skybox : RenderSettings::skybox;
+            const bool skyClears = cam.clearFlags == CameraClearFlags::Skybox && !(sky && sky->shader == ShaderKind::Sky);
+            if (cam.clearFlags == CameraClearFlags::SolidColor || skyClears) return false;
+        }
+        return anyScreen;
+    }
+
     void Finish(int screenW, int screenH) {
         glBindVertexArray(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -844,6 +857,8 @@ void ScenePass::Begin(World& world, RenderStats& stats) { impl_->Begin(world, st
 void ScenePass::DrawCameras(int screenWidth, int screenHeight, RenderStats& stats, std::span<const Rect> uiCover) {
     impl_->Cameras(screenWidth, screenHeight, stats, uiCover);
 }
+
+bool ScenePass::KeepsScreenColour() const { return impl_->KeepsScreenColour(); }
 
 void ScenePass::Render(World& world, int screenWidth, int screenHeight, RenderStats& stats) {
     Begin(world, stats);

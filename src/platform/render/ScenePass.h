@@ -33,6 +33,10 @@ public:
     void Render(World& world, int screenWidth, int screenHeight, RenderStats& stats);
     void Begin(World& world, RenderStats& stats);
     void DrawCameras(int screenWidth, int screenHeight, RenderStats& stats, std::span<const Rect> uiCover = {});
+    // After Begin: whether the screen's colour survives the cameras, so that what is
+    // drawn on it before them (inside uiCover) still shows. False with no screen
+    // camera (the screen is then cleared) or one that clears to a colour.
+    bool KeepsScreenColour() const;
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -53,6 +54,55 @@ constexpr float kMinCoverArea = 128.0f * 128.0f;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+bool Inside(const Rect& a, const Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+}
+
+// Rects that only touch share no pixel centre, so they do not overlap.
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The screen box of `r` turned by `rotation` about `pivot`.
+Rect TurnedBounds(const Rect& r, float rotation, Vec2 pivot) {
+    if (rotation == 0) return r;
+    const float cs = std::cos(rotation), sn = std::sin(rotation);
+    Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+    for (Vec2 p : {r.min(), Vec2{r.x + r.width, r.y}, r.max(), Vec2{r.x, r.y + r.height}}) {
+        const Vec2 d = p - pivot;
+        const Vec2 q = pivot + Vec2{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+// `outer` less `holes` (inside it, edges on a common grid), as one quad per run of
+// uncovered grid cells in each row.
+void Subtract(const Rect& outer, const std::vector<Rect>& holes, std::vector<Rect>& out) {
+    std::vector<float> xs{outer.x, outer.x + outer.width}, ys{outer.y, outer.y + outer.height};
+    for (const Rect& h : holes) {
+        xs.insert(xs.end(), {h.x, h.x + h.width});
+        ys.insert(ys.end(), {h.y, h.y + h.height});
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        float runStart = 0;
+        bool inRun = false;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const Rect cell = Rect::MinMax({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]});
+            const bool open = std::none_of(holes.begin(), holes.end(), [&](const Rect& h) { return Inside(cell, h); });
+            if (open && !inRun) runStart = xs[i];
+            if (!open && inRun) out.push_back(Rect::MinMax({runStart, ys[j]}, {xs[i], ys[j + 1]}));
+            inRun = open;
+        }
+        if (inRun) out.push_back(Rect::MinMax({runStart, ys[j]}, {xs.back(), ys[j + 1]}));
+    }
+}
+
 }  // namespace
 
 struct UiPass::Impl {
@@ -68,16 +118,27 @@ struct UiPass::Impl {
     uint64_t generation = 0;
     uint32_t vao = 0, vbo = 0;
     size_t vboBytes = 0;
-    std::vector<UiVertex> vertices;
-    std::vector<Batch> batches;
-    std::vector<GlyphQuad> glyphs;
+    // What is drawn before the cameras (inside opaque UI, where the scene will not
+    // draw) and what after them, each in draw order.
+    struct Layer {
+        std::vector<UiVertex> vertices;
+        std::vector<Batch> batches;
+    };
+    Layer early, late;
+    Layer* out = &late;
+    bool earlyAllowed = false;
+    bool uploaded = false;
     std::vector<Rect> cover;
+    std::vector<Rect> lateBounds;  // boxes of what is drawn late, which nothing drawn early may overlap
+    std::vector<Rect> pieces, rim;
+    std::vector<GlyphQuad> glyphs;
     std::shared_ptr<Texture> white;
-    int quads = 0;
+    int quads = 0, earlyQuads = 0;
 
     // Opens a batch unless the last one can take these vertices (texture 0 and no
     // target: a flat shape, which any batch but a big-shape one can take).
     void Reserve(uint32_t texture, bool bigShape = false, Texture* target = nullptr) {
+        std::vector<Batch>& batches = out->batches;
         if (!batches.empty()) {
             Batch& last = batches.back();
             const bool flat = texture == 0 && !target;
@@ -92,12 +153,31 @@ struct UiPass::Impl {
                 }
             }
         }
-        batches.push_back({bigShape, texture, target, static_cast<int>(vertices.size()), 0});
+        batches.push_back({bigShape, texture, target, static_cast<int>(out->vertices.size()), 0});
     }
 
     void Emit(const UiVertex& v) {
-        vertices.push_back(v);
-        ++batches.back().count;
+        out->vertices.push_back(v);
+        ++out->batches.back().count;
+    }
+
+    // Sends what follows to the early layer if it lies wholly inside one covered rect
+    // and over nothing drawn late (which would then paint over it), else to the late one.
+    // Render textures are not drawn early: this frame's picture is picked only as the
+    // cameras draw.
+    void ChooseLayer(const Rect& bounds, bool mayGoEarly = true) {
+        const bool early = earlyAllowed && mayGoEarly &&
+                           std::any_of(cover.begin(), cover.end(), [&](const Rect& c) { return Inside(bounds, c); }) &&
+                           std::none_of(lateBounds.begin(), lateBounds.end(), [&](const Rect& l) { return Overlaps(bounds, l); });
+        out = early ? &this->early : &late;
+        if (!early) lateBounds.push_back(bounds);
+    }
+
+    // Opaque images that hide the scene behind them: flat (a texture may have holes),
+    // whole, upright and large enough to be worth a depth clear on every screen camera.
+    static bool Covers(const Image& image, const Rect& r, Color c, float rotation) {
+        return !image.texture && c.a >= 1.0f && image.fillMethod == Image::FillMethod::None && rotation == 0 &&
+               r.width * r.height >= kMinCoverArea;
     }
 
     static UiVertex Vertex(Vec2 p, Vec2 uv, Color c, const float params[4]) {
@@ -190,6 +270,7 @@ struct UiPass::Impl {
             Emit(Vertex(p, uv, color, params));
         }
         ++quads;
+        if (out == &early) ++earlyQuads;
     }
 
     static float RollRadians(const Graphic& g) {
@@ -216,16 +297,30 @@ struct UiPass::Impl {
                 r.height = h;
             }
         }
-        FillShape(&image, tris);
         const RectTransform* rt = image.rectTransform();
         const Vec2 pivot = rt ? rt->ScreenPivot() : r.center();
         const float rotation = RollRadians(image);
-        EmitShape(tris, r, c, tex, {0, 0, 1, 1}, image.cornerRadius * scale, rotation, pivot);
-        // A flat, whole, upright, opaque shape hides what lies behind it. (A texture
-        // may have holes, so textured images never count.)
-        if (!tex && c.a >= 1.0f && image.fillMethod == Image::FillMethod::None && rotation == 0 &&
-            r.width * r.height >= kMinCoverArea)
-            UiPass::AddCover(r, image.cornerRadius * scale, cover);
+        const float radius = image.cornerRadius * scale;
+        if (earlyAllowed && Covers(image, r, c, rotation)) {
+            // The covered middle and sides can go before the cameras; the rim, with its
+            // rounded and antialiased edge, goes after them over the scene.
+            pieces.clear();
+            UiPass::AddCover(r, radius, pieces);
+            rim.clear();
+            Subtract(r, pieces, rim);
+            pieces.insert(pieces.end(), rim.begin(), rim.end());
+            for (const Rect& piece : pieces) {
+                ChooseLayer(piece);
+                const float u0 = (piece.x - r.x) / r.width, u1 = (piece.x + piece.width - r.x) / r.width;
+                const float v0 = 1 - (piece.y + piece.height - r.y) / r.height, v1 = 1 - (piece.y - r.y) / r.height;
+                tris.assign({{u0, v0}, {u0, v1}, {u1, v1}, {u0, v0}, {u1, v1}, {u1, v0}});
+                EmitShape(tris, r, c, nullptr, {0, 0, 1, 1}, radius, 0, pivot);
+            }
+            return;
+        }
+        ChooseLayer(TurnedBounds(r, rotation, pivot), !(tex && tex->isRenderTarget()));
+        FillShape(&image, tris);
+        EmitShape(tris, r, c, tex, {0, 0, 1, 1}, radius, rotation, pivot);
     }
 
     void DrawRawImage(const RawImage& raw, std::vector<Vec2>& tris) {
@@ -236,7 +331,10 @@ struct UiPass::Impl {
         FillShape(nullptr, tris);
         Texture* tex = raw.texture ? raw.texture.get() : white.get();
         const RectTransform* rt = raw.rectTransform();
-        EmitShape(tris, r, c, tex, raw.uvRect, 0, RollRadians(raw), rt ? rt->ScreenPivot() : r.center());
+        const Vec2 pivot = rt ? rt->ScreenPivot() : r.center();
+        const float rotation = RollRadians(raw);
+        ChooseLayer(TurnedBounds(r, rotation, pivot), !tex->isRenderTarget());
+        EmitShape(tris, r, c, tex, raw.uvRect, 0, rotation, pivot);
     }
 
     // --- text -------------------------------------------------------------------------------
@@ -255,6 +353,7 @@ struct UiPass::Impl {
             Emit(Vertex(br, uvBr, color, params));
             Emit(Vertex({br.x, tl.y}, {uvBr.x, uvTl.y}, color, params));
             ++quads;
+            if (out == &early) ++earlyQuads;
         }
     }
 
@@ -282,6 +381,16 @@ struct UiPass::Impl {
         glActiveTexture(GL_TEXTURE0);
         const uint32_t tex = font->atlas()->NativeId();
         if (!tex) return;
+        Vec2 lo = glyphs.front().rect.min(), hi = glyphs.front().rect.max();
+        for (const GlyphQuad& g : glyphs) {
+            lo = glm::min(lo, g.rect.min());
+            hi = glm::max(hi, g.rect.max());
+        }
+        if (look.shadow) {
+            lo = glm::min(lo, lo + look.shadowOffsetPx);
+            hi = glm::max(hi, hi + look.shadowOffsetPx);
+        }
+        ChooseLayer(Rect::MinMax(lo, hi));
         Reserve(tex);
         const float perPx = font->FieldPerPixel(look.size);
         const float soft = std::min(0.7f * perPx, 0.25f);
@@ -326,20 +435,36 @@ struct UiPass::Impl {
 
     // --- frame --------------------------------------------------------------------------------
 
-    void Prepare(const World& world, RenderStats& stats) {
+    void Prepare(const World& world, RenderStats& stats, bool drawEarly) {
         if (generation != GpuContext::Current()) {
             vao = vbo = 0;
             vboBytes = 0;
             generation = GpuContext::Current();
         }
         if (!white) white = std::make_shared<Texture>(1, 1, Color::White());
-        vertices.clear();
-        batches.clear();
+        for (Layer* layer : {&early, &late}) {
+            layer->vertices.clear();
+            layer->batches.clear();
+        }
+        out = &late;
+        earlyAllowed = drawEarly;
+        uploaded = false;
         cover.clear();
-        quads = 0;
+        lateBounds.clear();
+        quads = earlyQuads = 0;
         std::vector<Vec2> tris;
         const float scale = Canvas::ScaleFactor();
-        for (Graphic* g : Canvas::GraphicsInDrawOrder(world)) {
+        const std::vector<Graphic*> graphics = Canvas::GraphicsInDrawOrder(world);
+        // Covers first: what lies below an opaque image inside it may go early too,
+        // since the image then paints over it in order.
+        for (Graphic* g : graphics) {
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                const Rect r = image->ScreenRect();
+                if (Covers(*image, r, image->DisplayColor(), RollRadians(*image)))
+                    UiPass::AddCover(r, image->cornerRadius * scale, cover);
+            }
+        }
+        for (Graphic* g : graphics) {
             if (auto* text = dynamic_cast<Text*>(g)) {
                 DrawTextGraphic(*text, scale);
             } else if (auto* image = dynamic_cast<Image*>(g)) {
@@ -358,16 +483,22 @@ struct UiPass::Impl {
             DrawText(label.text, label.screenRect, false, look);
         }
         stats.uiQuads += quads;
+        stats.uiEarlyQuads += earlyQuads;
+    }
+
+    void DrawEarly(int screenW, int screenH, RenderStats& stats) {
+        if (early.vertices.empty()) return;
+        DrawLayer(early, 0, screenW, screenH, stats);
+        // Hand it to the rasterizer now, while the cameras are being sent.
+        glFlush();
     }
 
     void Draw(int screenW, int screenH, RenderStats& stats) {
-        if (!vertices.empty()) Flush(screenW, screenH, stats);
+        DrawLayer(late, static_cast<int>(early.vertices.size()), screenW, screenH, stats);
     }
 
-    void Flush(int screenW, int screenH, RenderStats& stats) {
-        ShaderProgram* general = shaders.Get(ProgramKind::Ui, 0);
-        ShaderProgram* shapes = shaders.Get(ProgramKind::UiShape, 0);
-        if (!general || !shapes) return;
+    // Both layers in one buffer, early first, sent once a frame.
+    void Upload() {
         if (!vao) {
             glGenVertexArrays(1, &vao);
             glGenBuffers(1, &vbo);
@@ -385,11 +516,26 @@ struct UiPass::Impl {
         }
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const size_t bytes = vertices.size() * sizeof(UiVertex);
+        if (uploaded) return;
+        uploaded = true;
+        const size_t earlyBytes = early.vertices.size() * sizeof(UiVertex);
+        const size_t bytes = earlyBytes + late.vertices.size() * sizeof(UiVertex);
         if (bytes > vboBytes) vboBytes = std::max(bytes, vboBytes * 2);
         // A fresh store each frame (orphaning): the driver need not wait for last frame's draws.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+        if (earlyBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(earlyBytes), early.vertices.data());
+        if (!late.vertices.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(earlyBytes),
+                            static_cast<GLsizeiptr>(bytes - earlyBytes), late.vertices.data());
+    }
+
+    // `base`: where the layer's vertices start in the buffer.
+    void DrawLayer(const Layer& layer, int base, int screenW, int screenH, RenderStats& stats) {
+        if (layer.vertices.empty()) return;
+        ShaderProgram* general = shaders.Get(ProgramKind::Ui, 0);
+        ShaderProgram* shapes = shaders.Get(ProgramKind::UiShape, 0);
+        if (!general || !shapes) return;
+        Upload();
 
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screenW, screenH);
@@ -408,7 +554,7 @@ struct UiPass::Impl {
         glActiveTexture(GL_TEXTURE0);
         ShaderProgram* bound = general;
         const uint32_t whiteId = white->NativeId();
-        for (const Batch& b : batches) {
+        for (const Batch& b : layer.batches) {
             if (b.count == 0) continue;
             ShaderProgram* want = b.bigShape ? shapes : general;
             if (want != bound) {
@@ -419,7 +565,7 @@ struct UiPass::Impl {
                 uint32_t id = b.target ? b.target->NativeId() : b.texture;
                 glBindTexture(GL_TEXTURE_2D, id ? id : whiteId);
             }
-            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+            glDrawArrays(GL_TRIANGLES, base + b.first, b.count);
             ++stats.uiBatches;
         }
         glDisable(GL_BLEND);
@@ -432,11 +578,15 @@ UiPass::UiPass(ShaderLibrary& shaders) : impl_(std::make_unique<Impl>(shaders)) 
 UiPass::~UiPass() = default;
 
 void UiPass::Render(const World& world, int screenWidth, int screenHeight, RenderStats& stats) {
-    Prepare(world, stats);
+    Prepare(world, stats, false);
     Draw(screenWidth, screenHeight, stats);
 }
 
-void UiPass::Prepare(const World& world, RenderStats& stats) { impl_->Prepare(world, stats); }
+void UiPass::Prepare(const World& world, RenderStats& stats, bool drawEarly) { impl_->Prepare(world, stats, drawEarly); }
+
+void UiPass::DrawEarly(int screenWidth, int screenHeight, RenderStats& stats) {
+    impl_->DrawEarly(screenWidth, screenHeight, stats);
+}
 
 const std::vector<Rect>& UiPass::Cover() const { return impl_->cover; }
 

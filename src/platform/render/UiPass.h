@@ -22,10 +22,14 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     void Render(const World& world, int screenWidth, int screenHeight, RenderStats& stats);
-    // Render in two steps: Prepare lays out every quad on the CPU (it touches no GL
-    // state beyond uploading textures), Draw uploads and draws them. Cameras may draw
-    // in between: render textures are looked up at Draw.
-    void Prepare(const World& world, RenderStats& stats);
+    // Render in steps: Prepare lays out every quad on the CPU (it touches no GL state
+    // beyond uploading textures), Draw uploads and draws them. Cameras may draw in
+    // between: render textures are looked up at Draw. With drawEarly (only when no
+    // screen camera will clear the screen's colour), what lies inside opaque UI is
+    // drawn by DrawEarly, before the cameras, which leave those pixels alone; the
+    // rasterizer can then work on it while the cameras are sent.
+    void Prepare(const World& world, RenderStats& stats, bool drawEarly);
+    void DrawEarly(int screenWidth, int screenHeight, RenderStats& stats);
     void Draw(int screenWidth, int screenHeight, RenderStats& stats);
     // After Prepare: whole-pixel screen rects (y down) that opaque UI covers entirely,
     // so the 3-D scene need not be drawn under them.

@@ -259,6 +259,31 @@ TEST_F(UiRender, OpaquePanelsHideTheSceneOnlyWhereNothingShowsThrough) {
     EXPECT_TRUE(Near(At(850, 250), Color{0.5f, 0.5f, 0.5f}, 0.03f)) << "the wall through the glass";
 }
 
+// With a camera that keeps the screen's colour, what lies inside an opaque panel is
+// drawn before the scene, which must neither paint over it nor reorder the UI.
+TEST_F(UiRender, InsideOpaquePanelsUiDrawsFirstYetKeepsItsOrder) {
+    SceneObject& camObject = world.CreateObject("Camera");
+    camObject.AddComponent<Camera>().clearFlags = CameraClearFlags::Depth;
+    SceneObject& wall = world.CreateObject("Wall");
+    wall.transform().localPosition = {0, 0, 10};
+    wall.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({100, 100, 1})),
+                                    Material::Create(ShaderKind::Unlit, Color::White()));
+    Box("Panel", 100, 100, 400, 300, Color::Hex(0x203040)).cornerRadius = 20;
+    Box("Inside", 150, 150, 100, 100, Color::Hex(0x20C040));
+    Box("Across", 380, 200, 150, 50, Color::Hex(0x2040C0));  // over the panel's edge: drawn after the scene
+    Box("Above", 400, 190, 60, 70, Color::Hex(0xC04020));    // inside, but over "Across"
+    Draw();
+    EXPECT_GT(stats.uiEarlyQuads, 0);
+    EXPECT_LT(stats.uiEarlyQuads, stats.uiQuads);
+    EXPECT_TRUE(Near(At(300, 350), Color::Hex(0x203040))) << "the scene stays out of the panel";
+    EXPECT_TRUE(Near(At(200, 200), Color::Hex(0x20C040)));
+    EXPECT_TRUE(Near(At(430, 225), Color::Hex(0xC04020))) << "still above the box it overlaps";
+    EXPECT_TRUE(Near(At(480, 225), Color::Hex(0x2040C0)));
+    EXPECT_TRUE(Near(At(520, 225), Color::Hex(0x2040C0)));
+    EXPECT_TRUE(Near(At(560, 225), Color::White())) << "the scene beside the panel";
+    EXPECT_TRUE(Near(At(101, 101), Color::White())) << "and in its rounded-off corner";
+}
+
 // Which whole pixels a rounded rectangle hides: a pixel clear of every antialiased
 // edge, and no rounded corner.
 TEST(UiCover, BandsSkipEdgesAndCorners) {
