@@ -62,6 +62,9 @@ void BM_GalleryFrame(benchmark::State& state) {
     });
     state.counters["draws"] = renderer.stats().drawCalls;
     state.counters["triangles"] = renderer.stats().triangles;
+    // UI drawn before the cameras, inside opaque panels, and the rects they keep the scene out of.
+    state.counters["ui_early_quads"] = renderer.stats().uiEarlyQuads;
+    state.counters["ui_cover_rects"] = renderer.stats().uiCoverRects;
     platform::RenderSettings::Reset();
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -129,6 +129,7 @@ struct UiPass::Impl {
     bool earlyAllowed = false;
     bool uploaded = false;
     std::vector<Rect> cover;
+    std::vector<Rect> coverSpans;  // the same pixels as full-height columns and full-width rows
     std::vector<Rect> lateBounds;  // boxes of what is drawn late, which nothing drawn early may overlap
     std::vector<Rect> pieces, rim;
     std::vector<GlyphQuad> glyphs;
@@ -161,13 +162,13 @@ struct UiPass::Impl {
         ++out->batches.back().count;
     }
 
-    // Sends what follows to the early layer if it lies wholly inside one covered rect
+    // Sends what follows to the early layer if it lies wholly inside one covered span
     // and over nothing drawn late (which would then paint over it), else to the late one.
     // Render textures are not drawn early: this frame's picture is picked only as the
     // cameras draw.
     void ChooseLayer(const Rect& bounds, bool mayGoEarly = true) {
         const bool early = earlyAllowed && mayGoEarly &&
-                           std::any_of(cover.begin(), cover.end(), [&](const Rect& c) { return Inside(bounds, c); }) &&
+                           std::any_of(coverSpans.begin(), coverSpans.end(), [&](const Rect& c) { return Inside(bounds, c); }) &&
                            std::none_of(lateBounds.begin(), lateBounds.end(), [&](const Rect& l) { return Overlaps(bounds, l); });
         out = early ? &this->early : &late;
         if (!early) lateBounds.push_back(bounds);
@@ -450,6 +451,7 @@ struct UiPass::Impl {
         earlyAllowed = drawEarly;
         uploaded = false;
         cover.clear();
+        coverSpans.clear();
         lateBounds.clear();
         quads = earlyQuads = 0;
         std::vector<Vec2> tris;
@@ -461,7 +463,7 @@ struct UiPass::Impl {
             if (auto* image = dynamic_cast<Image*>(g)) {
                 const Rect r = image->ScreenRect();
                 if (Covers(*image, r, image->DisplayColor(), RollRadians(*image)))
-                    UiPass::AddCover(r, image->cornerRadius * scale, cover);
+                    UiPass::AddCover(r, image->cornerRadius * scale, cover, &coverSpans);
             }
         }
         for (Graphic* g : graphics) {
@@ -590,7 +592,7 @@ void UiPass::DrawEarly(int screenWidth, int screenHeight, RenderStats& stats) {
 
 const std::vector<Rect>& UiPass::Cover() const { return impl_->cover; }
 
-void UiPass::AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>& cover) {
+void UiPass::AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>& cover, std::vector<Rect>* spans) {
     const float radius = std::clamp(cornerRadiusPx, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     auto add = [&](float left, float top, float right, float bottom) {
         if (right > left && bottom > top) cover.push_back(Rect::MinMax({left, top}, {right, bottom}));
@@ -600,6 +602,7 @@ void UiPass::AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>&
     const float right = std::floor(x1 - 1), bottom = std::floor(y1 - 1);
     if (radius <= 0) {
         add(left, top, right, bottom);
+        if (spans && right > left && bottom > top) spans->push_back(cover.back());
         return;
     }
     // The middle column at full height, then the two sides between their corners.
@@ -608,6 +611,13 @@ void UiPass::AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>&
     add(innerLeft, top, innerRight, bottom);
     add(left, innerTop, innerLeft, innerBottom);
     add(innerRight, innerTop, right, innerBottom);
+    if (!spans) return;
+    std::vector<Rect> cross;
+    std::swap(cover, cross);
+    add(innerLeft, top, innerRight, bottom);
+    add(left, innerTop, right, innerBottom);
+    std::swap(cover, cross);
+    spans->insert(spans->end(), cross.begin(), cross.end());
 }
 
 void UiPass::Draw(int screenWidth, int screenHeight, RenderStats& stats) { impl_->Draw(screenWidth, screenHeight, stats); }

@@ -37,8 +37,11 @@ public:
 
     // The whole pixels of a rounded rectangle (pixels, y down) that nothing of the
     // scene shows through once it is drawn opaque: up to three bands that skip the
-    // rounded corners and keep a pixel clear of every antialiased edge.
-    static void AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>& cover);
+    // rounded corners and keep a pixel clear of every antialiased edge. `spans`, if
+    // given, gets the same pixels as the (overlapping) middle column and middle row,
+    // so that whatever lies within them lies within one.
+    static void AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>& cover,
+                         std::vector<Rect>* spans = nullptr);
 
 private:
     struct Impl;

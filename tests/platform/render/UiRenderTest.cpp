@@ -285,23 +285,25 @@ TEST_F(UiRender, InsideOpaquePanelsUiDrawsFirstYetKeepsItsOrder) {
 }
 
 // Which whole pixels a rounded rectangle hides: a pixel clear of every antialiased
-// edge, and no rounded corner.
+// edge, and no rounded corner; as disjoint bands, and as the column and row they make.
 TEST(UiCover, BandsSkipEdgesAndCorners) {
     struct Case {
         Rect rect;
         float radius;
-        std::vector<Rect> want;
+        std::vector<Rect> bands, spans;
     };
     const Case cases[] = {
-        {{10.5f, 20, 100, 50}, 0, {{12, 21, 97, 48}}},
-        {{0, 0, 100, 60}, 10, {{10, 1, 80, 58}, {1, 10, 9, 40}, {90, 10, 9, 40}}},
-        {{0, 0, 40, 40}, 30, {}},  // a circle: no square band is clear of its edge
-        {{0, 0, 2, 2}, 0, {}},
+        {{10.5f, 20, 100, 50}, 0, {{12, 21, 97, 48}}, {{12, 21, 97, 48}}},
+        {{0, 0, 100, 60}, 10, {{10, 1, 80, 58}, {1, 10, 9, 40}, {90, 10, 9, 40}}, {{10, 1, 80, 58}, {1, 10, 98, 40}}},
+        {{0, 0, 40, 40}, 30, {}, {}},  // a circle: no square band is clear of its edge
+        {{0, 0, 2, 2}, 0, {}, {}},
     };
     for (const Case& c : cases) {
-        std::vector<Rect> got;
-        UiPass::AddCover(c.rect, c.radius, got);
-        EXPECT_EQ(got, c.want) << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height << " r" << c.radius;
+        std::vector<Rect> bands, spans;
+        UiPass::AddCover(c.rect, c.radius, bands, &spans);
+        const std::string at = std::to_string(c.rect.width) + "x" + std::to_string(c.rect.height) + " r" + std::to_string(c.radius);
+        EXPECT_EQ(bands, c.bands) << at;
+        EXPECT_EQ(spans, c.spans) << at;
     }
 }
 
