@@ -119,7 +119,6 @@ struct ScenePass::Impl {
 
     // Shadow state of this frame.
     bool shadowsOn = false;
-    std::span<const Rect> uiCover;  // this frame's, while the cameras draw
     Frustum shadowFrustum{};
     Mat4 shadowMatrix{1.0f};
     float shadowNormalOffset = 0;
@@ -478,7 +477,15 @@ struct ScenePass::Impl {
 
     // --- cameras -----------------------------------------------------------------------------
 
-    void RenderCamera(const CameraItem& ci, int screenW, int screenH, bool withRain, RenderStats& stats) {
+    // The sky a camera draws: its own or the scene's, if that is a sky material.
+    static const Material* SkyOf(const Camera& cam) {
+        const Material* sky = cam.skybox ? cam.skybox.get() : RenderSettings::skybox.get();
+        return sky && sky->shader == ShaderKind::Sky ? sky : nullptr;
+    }
+
+    // uiCover: screen rects the UI paints over opaquely (see HideUnderUi).
+    void RenderCamera(const CameraItem& ci, int screenW, int screenH, bool withRain, std::span<const Rect> uiCover,
+                      RenderStats& stats) {
         Camera& cam = *ci.camera;
         int fullW = screenW, fullH = screenH;
         uint32_t fbo = 0;
@@ -502,8 +509,7 @@ struct ScenePass::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-        std::shared_ptr<Material> sky = cam.skybox ? cam.skybox : RenderSettings::skybox;
-        if (sky && sky->shader != ShaderKind::Sky) sky.reset();
+        const Material* sky = SkyOf(cam);
         switch (cam.clearFlags) {
             case CameraClearFlags::Skybox:
                 // The sky covers every pixel the scene leaves, so only depth needs clearing.
@@ -521,7 +527,7 @@ struct ScenePass::Impl {
             case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::Nothing: break;
         }
-        if (!cam.targetTexture) HideUnderUi(x0, y0, w, h, screenH, stats);
+        if (!cam.targetTexture) HideUnderUi(uiCover, x0, y0, w, h, screenH, stats);
 
         const Mat4 view = cam.ViewMatrix();
         const Mat4 proj = cam.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
@@ -659,7 +665,7 @@ struct ScenePass::Impl {
     // nearer than anything fails every fragment behind it in the early depth test,
     // which on a software rasterizer spares nearly all of their cost; the sky, drawn
     // at the far plane, fails there too.
-    void HideUnderUi(int x0, int y0, int w, int h, int screenH, RenderStats& stats) {
+    void HideUnderUi(std::span<const Rect> uiCover, int x0, int y0, int w, int h, int screenH, RenderStats& stats) {
         if (uiCover.empty()) return;
         glClearDepth(0.0);
         for (const Rect& r : uiCover) {
@@ -805,8 +811,7 @@ struct ScenePass::Impl {
     // Every camera: render-texture ones first (their pictures appear in this frame's
     // UI), those that do not sample the shadow map leading so they need not wait for
     // it; then screen cameras in depth order.
-    void Cameras(int screenW, int screenH, RenderStats& stats, std::span<const Rect> cover) {
-        uiCover = cover;
+    void Cameras(int screenW, int screenH, RenderStats& stats, std::span<const Rect> uiCover) {
         const auto screenStart = std::find_if(cameras.begin(), cameras.end(),
                                               [](const CameraItem& c) { return !c.camera->targetTexture; });
         std::stable_partition(cameras.begin(), screenStart, [](const CameraItem& c) { return !c.camera->renderShadows; });
@@ -820,11 +825,10 @@ struct ScenePass::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         for (const CameraItem& c : cameras) {
-            RenderCamera(c, screenW, screenH, &c == view, stats);
+            RenderCamera(c, screenW, screenH, &c == view, uiCover, stats);
             if (c.camera->targetTexture) c.camera->targetTexture->MarkDrawn();
         }
         Finish(screenW, screenH);
-        uiCover = {};
     }
 
     bool KeepsScreenColour() const {
@@ -833,8 +837,8 @@ struct ScenePass::Impl {
             const Camera& cam = *c.camera;
             if (cam.targetTexture) continue;
             anyScreen = true;
-            const std::shared_ptr<Material>& sky = cam.skybox ? cam.skybox : RenderSettings::skybox;
-            const bool skyClears = cam.clearFlags == CameraClearFlags::Skybox && !(sky && sky->shader == ShaderKind::Sky);
+            // A sky camera with no sky clears to its background colour instead.
+            const bool skyClears = cam.clearFlags == CameraClearFlags::Skybox && !SkyOf(cam);
             if (cam.clearFlags == CameraClearFlags::SolidColor || skyClears) return false;
         }
         return anyScreen;

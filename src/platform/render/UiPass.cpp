@@ -63,14 +63,20 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// A screen point turned about `pivot` by the angle with cosine `cs` and sine `sn`.
+// Canvas rotations are counter-clockwise with y up; the screen's y runs down.
+Vec2 Turned(Vec2 p, Vec2 pivot, float cs, float sn) {
+    const Vec2 d = p - pivot;
+    return pivot + Vec2{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
+}
+
 // The screen box of `r` turned by `rotation` about `pivot`.
 Rect TurnedBounds(const Rect& r, float rotation, Vec2 pivot) {
     if (rotation == 0) return r;
     const float cs = std::cos(rotation), sn = std::sin(rotation);
     Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
     for (Vec2 p : {r.min(), Vec2{r.x + r.width, r.y}, r.max(), Vec2{r.x, r.y + r.height}}) {
-        const Vec2 d = p - pivot;
-        const Vec2 q = pivot + Vec2{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
+        const Vec2 q = Turned(p, pivot, cs, sn);
         lo = glm::min(lo, q);
         hi = glm::max(hi, q);
     }
@@ -261,11 +267,7 @@ struct UiPass::Impl {
         const float params[4] = {texture ? kModeTexture : kModeRoundRect, hw, hh, radius};
         for (const Vec2& n : tris) {
             Vec2 p{rect.x + n.x * rect.width, rect.y + (1.0f - n.y) * rect.height};
-            if (rotationRad != 0) {
-                const Vec2 d = p - pivot;
-                // Canvas rotations are counter-clockwise with y up; the screen's y runs down.
-                p = pivot + Vec2{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
-            }
+            if (rotationRad != 0) p = Turned(p, pivot, cs, sn);
             const Vec2 uv = texture ? Vec2{uvRect.x + n.x * uvRect.z, uvRect.y + n.y * uvRect.w}
                                     : Vec2{(n.x - 0.5f) * rect.width, (0.5f - n.y) * rect.height};
             Emit(Vertex(p, uv, color, params));
@@ -594,30 +596,25 @@ const std::vector<Rect>& UiPass::Cover() const { return impl_->cover; }
 
 void UiPass::AddCover(const Rect& rect, float cornerRadiusPx, std::vector<Rect>& cover, std::vector<Rect>* spans) {
     const float radius = std::clamp(cornerRadiusPx, 0.0f, std::min(rect.width, rect.height) * 0.5f);
-    auto add = [&](float left, float top, float right, float bottom) {
-        if (right > left && bottom > top) cover.push_back(Rect::MinMax({left, top}, {right, bottom}));
+    auto add = [](std::vector<Rect>* to, float left, float top, float right, float bottom) {
+        if (to && right > left && bottom > top) to->push_back(Rect::MinMax({left, top}, {right, bottom}));
     };
     const float x1 = rect.x + rect.width, y1 = rect.y + rect.height;
     const float left = std::ceil(rect.x + 1), top = std::ceil(rect.y + 1);
     const float right = std::floor(x1 - 1), bottom = std::floor(y1 - 1);
     if (radius <= 0) {
-        add(left, top, right, bottom);
-        if (spans && right > left && bottom > top) spans->push_back(cover.back());
+        add(&cover, left, top, right, bottom);
+        add(spans, left, top, right, bottom);
         return;
     }
     // The middle column at full height, then the two sides between their corners.
     const float innerLeft = std::ceil(rect.x + radius), innerRight = std::floor(x1 - radius);
     const float innerTop = std::ceil(rect.y + radius), innerBottom = std::floor(y1 - radius);
-    add(innerLeft, top, innerRight, bottom);
-    add(left, innerTop, innerLeft, innerBottom);
-    add(innerRight, innerTop, right, innerBottom);
-    if (!spans) return;
-    std::vector<Rect> cross;
-    std::swap(cover, cross);
-    add(innerLeft, top, innerRight, bottom);
-    add(left, innerTop, right, innerBottom);
-    std::swap(cover, cross);
-    spans->insert(spans->end(), cross.begin(), cross.end());
+    add(&cover, innerLeft, top, innerRight, bottom);
+    add(&cover, left, innerTop, innerLeft, innerBottom);
+    add(&cover, innerRight, innerTop, right, innerBottom);
+    add(spans, innerLeft, top, innerRight, bottom);
+    add(spans, left, innerTop, right, innerBottom);
 }
 
 void UiPass::Draw(int screenWidth, int screenHeight, RenderStats& stats) { impl_->Draw(screenWidth, screenHeight, stats); }
