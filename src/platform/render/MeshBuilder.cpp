@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
@@ -44,6 +46,29 @@ public:
         mesh.uvs.insert(mesh.uvs.end(), {ua, ub, uc, ud});
         mesh.colors.insert(mesh.colors.end(), {color, color, color, color});
         mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+
+    // A flat convex polygon, corners in ring order (either direction), sharing its
+    // corners between its triangles: n corners make n - 2 triangles fanned from the
+    // first, which halves a cylinder cap's vertices and spares two triangles.
+    void Polygon(std::span<const Vec3> corners, std::span<const Vec2> uvs, Color color, Vec3 outward) {
+        const size_t n = corners.size();
+        if (n < 3) return;
+        const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
+        Vec3 normal = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+        const bool flip = glm::dot(normal, outward) < 0;
+        const float len = glm::length(normal);
+        normal = len > 1e-12f ? normal / len * (flip ? -1.0f : 1.0f) : glm::normalize(outward);
+        for (size_t i = 0; i < n; ++i) {
+            mesh.positions.push_back(corners[i]);
+            mesh.normals.push_back(normal);
+            mesh.uvs.push_back(uvs[i]);
+            mesh.colors.push_back(color);
+        }
+        for (uint32_t i = 1; i + 1 < n; ++i) {
+            if (flip) mesh.indices.insert(mesh.indices.end(), {base, base + i + 1, base + i});
+            else mesh.indices.insert(mesh.indices.end(), {base, base + i, base + i + 1});
+        }
     }
 
     // Closes the current index range as a submesh.
@@ -127,14 +152,14 @@ Mesh MeshBuilder::Cylinder(float radius, float height, int sides, Color color, b
         w.Quad(ring(i, -hy), ring(i + 1, -hy), ring(i + 1, hy), ring(i, hy), {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}, color, out);
     }
     if (caps) {
-        auto capUv = [&](Vec3 p) { return Vec2{p.x / (2 * radius) + 0.5f, p.z / (2 * radius) + 0.5f}; };
-        for (int i = 0; i < sides; ++i) {
-            for (float y : {hy, -hy}) {
-                const Vec3 c{0, y, 0};
-                const Vec3 a = ring(i, y);
-                const Vec3 b = ring(i + 1, y);
-                w.Tri(c, a, b, capUv(c), capUv(a), capUv(b), color, Vec3{0, y > 0 ? 1.0f : -1.0f, 0});
+        std::vector<Vec3> corners(static_cast<size_t>(sides));
+        std::vector<Vec2> uvs(corners.size());
+        for (float y : {hy, -hy}) {
+            for (int i = 0; i < sides; ++i) {
+                corners[i] = ring(i, y);
+                uvs[i] = {corners[i].x / (2 * radius) + 0.5f, corners[i].z / (2 * radius) + 0.5f};
             }
+            w.Polygon(corners, uvs, color, Vec3{0, y > 0 ? 1.0f : -1.0f, 0});
         }
     }
     return w.Finish("Cylinder");

@@ -155,12 +155,12 @@ void main() {
 #ifdef SHADOWS
     // One comparison tap with bilinear filtering: a 2x2-texel soft edge. More taps
     // cost more than the rest of the shader on a software rasterizer. Shadows fade
-    // out towards the edges of the shadowed square.
+    // out towards the edges of the shadowed square, reaching nothing at the edge, so
+    // the fade alone keeps whatever lies beside the square unshadowed.
     vec3 p = vShadowPos;
-    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
-    float edge = max(abs(p.x - 0.5), abs(p.y - 0.5));
-    float fade = clamp((0.5 - edge) * 12.0, 0.0, 1.0);
-    sun = 1.0 - uShadowParams.x * fade * inside * (1.0 - texture(uShadowMap, p));
+    vec2 off = abs(p.xy - 0.5);
+    float fade = clamp((0.5 - max(off.x, off.y)) * 12.0, 0.0, 1.0);
+    sun = 1.0 - uShadowParams.x * fade * step(p.z, 1.0) * (1.0 - texture(uShadowMap, p));
 #endif
 #ifdef TEXTURED
     vec3 c = vFogAdd + texel * (vLitAmbient + vLitSun * sun);

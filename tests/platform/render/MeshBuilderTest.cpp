@@ -87,6 +87,16 @@ TEST(MeshBuilder, BoxIsCentredWithFlatFaces) {
     EXPECT_NEAR(m.bounds().size().y, 3.0f, 1e-5f);
 }
 
+TEST(MeshBuilder, CylinderCapsAreSharedCornerPolygons) {
+    // Eight side quads (four corners each) and two octagons of eight corners, six
+    // triangles each: no centre point, no corner repeated within a cap.
+    const Mesh m = MeshBuilder::Cylinder(1.0f, 2.0f, 8);
+    EXPECT_EQ(m.triangleCount(), 8u * 2 + 2 * 6);
+    EXPECT_EQ(m.vertexCount(), 8u * 4 + 2 * 8);
+    const Mesh open = MeshBuilder::Cylinder(1.0f, 2.0f, 8, Color::White(), false);
+    EXPECT_EQ(open.triangleCount(), 8u * 2);
+}
+
 TEST(MeshBuilder, PlaneFacesUpWithTiledUvs) {
     const Mesh m = MeshBuilder::Plane({10, 6}, 5, 3, Color::White(), {2, 4});
     ExpectWellFormed(m, "plane");
