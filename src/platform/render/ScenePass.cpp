@@ -1,6 +1,7 @@
 #include "platform/render/ScenePass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -145,6 +146,7 @@ struct ScenePass::Impl {
     Mesh* currentMesh = nullptr;
     std::vector<Draw> opaque;
     std::vector<Draw> transparent;
+    std::vector<const MeshItem*> solidCasters, cutoutCasters;
 
     void ReleaseGpu() {
         if (GpuContext::IsLive(generation)) {
@@ -424,47 +426,25 @@ struct ScenePass::Impl {
         glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.1f, 2.0f);
-        depthProgram->Use();
-        depthProgram->Set(Uniform::ViewProj, lightViewProj);
-        depthProgram->Set(Uniform::MainTexST, Vec4{1, 1, 0, 0});
         current = nullptr;
         currentMesh = nullptr;
         const Frustum frustum = Frustum::From(lightViewProj);
         shadowFrustum = frustum;
-        ShaderProgram* alphaProgram = nullptr;
+        // Depth alone does not depend on the material or on the order of draws, so the
+        // casters of one mesh go in instanced draws; cut-outs need their texture each.
+        solidCasters.clear();
+        cutoutCasters.clear();
         for (const MeshItem& item : meshes) {
             if (!item.renderer->castShadows || !frustum.Sees(item.center, item.radius)) continue;
             const Material* m0 = item.renderer->MaterialForSubMesh(0);
-            const bool alphaTested = m0 && m0->IsKeywordEnabled("_ALPHATEST_ON");
             if (m0 && (m0->isTransparent() || m0->shader == ShaderKind::Sky)) continue;
-            ShaderProgram* p = depthProgram;
-            if (alphaTested) {
-                if (!alphaProgram) alphaProgram = shaders.Get(ProgramKind::ShadowDepth, kProgramAlphaTest);
-                if (!alphaProgram) continue;
-                p = alphaProgram;
-            }
-            if (p != current) {
-                p->Use();
-                p->Set(Uniform::ViewProj, lightViewProj);
-                p->Set(Uniform::MainTex, kMainTexUnit);
-                current = p;
-            }
-            if (alphaTested) {
-                BindTexture(kMainTexUnit, m0->mainTexture().get());
-                p->Set(Uniform::Color, ToVec(m0->GetColor("_Color")));
-                p->Set(Uniform::Cutoff, m0->GetFloat("_Cutoff", 0.5f));
-                const Vec2 s = m0->GetTextureScale("_MainTex"), o = m0->GetTextureOffset("_MainTex");
-                p->Set(Uniform::MainTexST, Vec4{s.x, s.y, o.x, o.y});
-            }
-            p->Set(Uniform::Model, item.model);
-            if (item.mesh != currentMesh) {
-                if (!item.mesh->Bind()) continue;
-                currentMesh = item.mesh;
-            }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            ++stats.shadowCasters;
-            stats.triangles += static_cast<int>(item.mesh->indices.size() / 3);
+            (m0 && m0->IsKeywordEnabled("_ALPHATEST_ON") ? cutoutCasters : solidCasters).push_back(&item);
+        }
+        std::stable_sort(solidCasters.begin(), solidCasters.end(),
+                         [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
+        DrawSolidCasters(*depthProgram, lightViewProj, stats);
+        if (!cutoutCasters.empty()) {
+            if (ShaderProgram* p = shaders.Get(ProgramKind::ShadowDepth, kProgramAlphaTest)) DrawCutoutCasters(*p, lightViewProj, stats);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
@@ -473,6 +453,74 @@ struct ScenePass::Impl {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
+    }
+
+    // Casters sorted by mesh: each run of one mesh in instanced draws, a mesh cast once
+    // with the plain program.
+    void DrawSolidCasters(ShaderProgram& single, const Mat4& lightViewProj, RenderStats& stats) {
+        ShaderProgram* instanced = shaders.Get(ProgramKind::ShadowDepth, kProgramInstanced);
+        for (ShaderProgram* p : {&single, instanced}) {
+            if (!p) continue;
+            p->Use();
+            p->Set(Uniform::ViewProj, lightViewProj);
+        }
+        current = instanced;
+        auto use = [this](ShaderProgram& p) {
+            if (&p == current) return;
+            p.Use();
+            current = &p;
+        };
+        std::array<Mat4, kMaxInstances> models;
+        for (size_t i = 0; i < solidCasters.size();) {
+            Mesh& mesh = *solidCasters[i]->mesh;
+            size_t end = i + 1;
+            while (end < solidCasters.size() && solidCasters[end]->mesh == &mesh) ++end;
+            if (!mesh.Bind()) {
+                i = end;
+                continue;
+            }
+            const auto indexCount = static_cast<GLsizei>(mesh.indices.size());
+            for (; i < end;) {
+                const int n = static_cast<int>(std::min<size_t>(end - i, kMaxInstances));
+                if (n == 1 || !instanced) {
+                    use(single);
+                    single.Set(Uniform::Model, solidCasters[i]->model);
+                    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+                } else {
+                    use(*instanced);
+                    for (int k = 0; k < n; ++k) models[k] = solidCasters[i + k]->model;
+                    instanced->Set(Uniform::Models, std::span<const Mat4>(models.data(), n));
+                    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, n);
+                }
+                ++stats.drawCalls;
+                stats.shadowCasters += n;
+                stats.triangles += n * indexCount / 3;
+                i += n;
+            }
+        }
+        currentMesh = nullptr;
+    }
+
+    void DrawCutoutCasters(ShaderProgram& p, const Mat4& lightViewProj, RenderStats& stats) {
+        p.Use();
+        current = &p;
+        p.Set(Uniform::ViewProj, lightViewProj);
+        p.Set(Uniform::MainTex, kMainTexUnit);
+        for (const MeshItem* item : cutoutCasters) {
+            const Material& m = *item->renderer->MaterialForSubMesh(0);
+            BindTexture(kMainTexUnit, m.mainTexture().get());
+            p.Set(Uniform::Color, ToVec(m.GetColor("_Color")));
+            p.Set(Uniform::Cutoff, m.GetFloat("_Cutoff", 0.5f));
+            const Vec2 s = m.GetTextureScale("_MainTex"), o = m.GetTextureOffset("_MainTex");
+            p.Set(Uniform::MainTexST, Vec4{s.x, s.y, o.x, o.y});
+            p.Set(Uniform::Model, item->model);
+            if (!item->mesh->Bind()) continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            ++stats.shadowCasters;
+            stats.triangles += static_cast<int>(item->mesh->indices.size() / 3);
+        }
+        currentMesh = nullptr;
     }
 
     // --- cameras -----------------------------------------------------------------------------

@@ -277,12 +277,18 @@ constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProj;
+#ifdef INSTANCED
+uniform mat4 uModels[MAX_INSTANCES];
+#define MODEL uModels[gl_InstanceID]
+#else
 uniform mat4 uModel;
+#define MODEL uModel
+#endif
 uniform vec4 uMainTexST;
 out vec2 vUv;
 void main() {
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProj * (MODEL * vec4(aPosition, 1.0));
 }
 )";
 
@@ -395,6 +401,7 @@ std::string ShaderLibrary::Header(uint32_t flags) const {
     if (flags & kProgramAlphaTest) h += "#define ALPHATEST 1\n";
     if (flags & kProgramTextured) h += "#define TEXTURED 1\n";
     if (flags & kProgramGlossy) h += "#define GLOSSY 1\n";
+    if (flags & kProgramInstanced) h += "#define INSTANCED 1\n#define MAX_INSTANCES " + std::to_string(kMaxInstances) + "\n";
     return h;
 }
 

@@ -17,7 +17,11 @@ enum ProgramFlag : uint32_t {
     kProgramAlphaTest = 1u << 1,  // discards below _Cutoff (costs early depth rejection)
     kProgramTextured = 1u << 2,   // samples _MainTex (untextured materials skip the fetch)
     kProgramGlossy = 1u << 3,     // per-pixel sun highlight (_Glossiness > 0)
+    kProgramInstanced = 1u << 4,  // model matrices from uModels[gl_InstanceID] (shadow depth)
 };
+
+// Instances one instanced draw may carry (the length of uModels).
+constexpr int kMaxInstances = 16;
 
 // Builds the renderer's programs on first use, one per kind and flag set. The GLSL is
 // written once: each source gets "#version 330 core" or "#version 300 es" (with

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kUniformNames[] = {
-    "uViewProj", "uModel", "uNormalMatrix", "uMainTexST", "uShadowMatrix", "uShadowNormalOffset",
+    "uViewProj", "uModel", "uModels", "uNormalMatrix", "uMainTexST", "uShadowMatrix", "uShadowNormalOffset",
     "uColor", "uMainTex", "uSunDir", "uSunColor", "uAmbientSky", "uAmbientGround", "uCameraPos", "uFogParams", "uFogColor",
     "uEmission", "uGloss", "uCutoff", "uShadowParams", "uShadowMap", "uTime", "uDeepColor", "uWaveParams",
     "uInvViewRot", "uSkyTint", "uHorizonColor", "uGroundColor", "uCloudColor", "uSkyParams", "uCloudTex",
@@ -98,6 +98,10 @@ void ShaderProgram::Set(Uniform u, const glm::mat3& m) const {
 }
 void ShaderProgram::Set(Uniform u, const Mat4& m) const {
     if (const int l = location(u); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
+}
+void ShaderProgram::Set(Uniform u, std::span<const Mat4> array) const {
+    if (const int l = location(u); l >= 0 && !array.empty())
+        glUniformMatrix4fv(l, static_cast<GLsizei>(array.size()), GL_FALSE, glm::value_ptr(array.front()));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/math/Math.h"
@@ -11,7 +12,7 @@ namespace platform {
 // Every uniform any of the renderer's shaders reads. Locations are looked up once at
 // link time; a program that lacks one gets -1 and the setters skip it.
 enum class Uniform : int {
-    ViewProj, Model, NormalMatrix, MainTexST, ShadowMatrix, ShadowNormalOffset,
+    ViewProj, Model, Models, NormalMatrix, MainTexST, ShadowMatrix, ShadowNormalOffset,
     Color, MainTex, SunDir, SunColor, AmbientSky, AmbientGround, CameraPos, FogParams, FogColor,
     Emission, Gloss, Cutoff, ShadowParams, ShadowMap, Time, DeepColor, WaveParams,
     InvViewRot, SkyTint, HorizonColor, GroundColor, CloudColor, SkyParams, CloudTex,
@@ -40,6 +41,7 @@ public:
     void Set(Uniform u, const Vec4& v) const;
     void Set(Uniform u, const glm::mat3& m) const;
     void Set(Uniform u, const Mat4& m) const;
+    void Set(Uniform u, std::span<const Mat4> array) const;
 
     // Per-camera uniforms are set once per pass; this stamp says for which pass.
     uint64_t passStamp = 0;

@@ -89,6 +89,32 @@ TEST_F(SceneRender, TurningShadowsOffLightsTheGroundBelow) {
     EXPECT_NEAR(Luma(below), Luma(open), 0.03f);
 }
 
+TEST_F(SceneRender, CastersOfOneMeshShareADrawAndEachCastsItsShadow) {
+    box->SetActive(false);
+    World::BuildScope scope(world);
+    const auto shared = std::make_shared<Mesh>(MeshBuilder::Box({3, 1, 3}));
+    const float xs[] = {-5, 0, 5};
+    for (float x : xs) {
+        SceneObject& b = world.CreateObject("Box");
+        b.transform().localPosition = {x, 2, 0};
+        // Each its own colour: a material makes no difference to a shadow.
+        b.AddComponent<MeshRenderer>(shared, Material::Create(ShaderKind::Lit, Color{0.3f + 0.2f * (x + 5) / 5, 0.2f, 0.2f}));
+    }
+    Renderer renderer(*device);
+    renderer.Render(world);
+    device->Finish();
+    const std::vector<uint8_t> px = device->ReadPixels();
+    MaybeSave(*device, "shared_casters.png");
+    EXPECT_EQ(renderer.stats().shadowCasters, 3);
+    const int withShadows = renderer.stats().drawCalls;
+    sun->shadows = LightShadows::None;
+    renderer.Render(world);
+    EXPECT_EQ(withShadows - renderer.stats().drawCalls, 1) << "three casters, one draw";
+    const float open = Luma(See(px, {2.5f, 0, -2.3f}));
+    EXPECT_GT(open, 0.45f);
+    for (float x : xs) EXPECT_LT(Luma(See(px, {x + 0.3f, 0, -2.3f})), open * 0.8f) << "the shadow of the box at x " << x;
+}
+
 TEST_F(SceneRender, SkyIsDarkerAndBluerOverheadThanAtTheHorizon) {
     camera->transform().localRotation = EulerDegrees(-15, 0, 0);  // the horizon low on the screen
     const std::vector<uint8_t> px = Draw();
