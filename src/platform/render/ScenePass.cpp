@@ -32,8 +32,10 @@ namespace {
 constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
 constexpr int kCloudUnit = 2;
-// Triangles a camera sends before its first flush (see RenderCamera).
-constexpr int kFirstFlushTriangles = 2000;
+// How a camera hands its opaque draws to the rasterizer (see RenderCamera): in about
+// this many equal parts, none under the smallest part's triangles.
+constexpr int kFlushParts = 5;
+constexpr int kMinFlushTriangles = 2000;
 
 Vec3 Linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 Vec4 ToVec(Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -649,9 +651,13 @@ struct ScenePass::Impl {
         glDisable(GL_BLEND);
         // A software rasterizer starts on a picture only when it is flushed, while the
         // thread that sends the draws shades their vertices: handed over in parts, both
-        // work at once. The first part is small, so the rasterizer starts early; each
-        // later one twice the last, since every flush costs it a reload of the picture.
-        int unflushed = 0, flushAt = kFirstFlushTriangles;
+        // work at once. Equal parts keep the last one small, and that is what the
+        // rasterizer still has to do once everything is sent; too many small ones would
+        // cost it a pass over the picture's tiles each.
+        int opaqueTriangles = 0;
+        for (const Draw& d : opaque) opaqueTriangles += static_cast<int>(d.mesh->GetSubMesh(d.submesh).indexCount / 3);
+        const int flushAt = std::max(kMinFlushTriangles, opaqueTriangles / kFlushParts);
+        int unflushed = 0;
         for (const Draw& d : opaque) {
             Use(d.program);
             BindMaterial(*d.material);
@@ -661,7 +667,6 @@ struct ScenePass::Impl {
             if (unflushed >= flushAt) {
                 glFlush();
                 unflushed = 0;
-                flushAt *= 2;
             }
         }
 
