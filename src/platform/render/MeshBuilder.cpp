@@ -26,31 +26,22 @@ public:
     // Corners in ring order (either direction). A flat quad shares its four corners
     // between its two triangles (still flat-shaded: one normal); a bent one is split.
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud, Color color, Vec3 outward) {
-        Vec3 n1 = glm::cross(b - a, c - a);
-        Vec3 n2 = glm::cross(c - a, d - a);
+        const Vec3 n1 = glm::cross(b - a, c - a);
+        const Vec3 n2 = glm::cross(c - a, d - a);
         const float l1 = glm::length(n1), l2 = glm::length(n2);
         if (l1 < 1e-12f || l2 < 1e-12f || glm::dot(n1 / l1, n2 / l2) < 0.99999f) {
             Tri(a, b, c, ua, ub, uc, color, outward);
             Tri(a, c, d, ua, uc, ud, color, outward);
             return;
         }
-        if (glm::dot(n1, outward) < 0) {
-            std::swap(b, d);
-            std::swap(ub, ud);
-            n1 = -n1;
-        }
-        const Vec3 n = n1 / l1;
-        const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
-        mesh.positions.insert(mesh.positions.end(), {a, b, c, d});
-        mesh.normals.insert(mesh.normals.end(), {n, n, n, n});
-        mesh.uvs.insert(mesh.uvs.end(), {ua, ub, uc, ud});
-        mesh.colors.insert(mesh.colors.end(), {color, color, color, color});
-        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        const Vec3 corners[] = {a, b, c, d};
+        const Vec2 uvs[] = {ua, ub, uc, ud};
+        Polygon(corners, uvs, color, outward);
     }
 
     // A flat convex polygon, corners in ring order (either direction), sharing its
     // corners between its triangles: n corners make n - 2 triangles fanned from the
-    // first, which halves a cylinder cap's vertices and spares two triangles.
+    // first (a cylinder cap: a third of a centre fan's vertices, two triangles fewer).
     void Polygon(std::span<const Vec3> corners, std::span<const Vec2> uvs, Color color, Vec3 outward) {
         const size_t n = corners.size();
         if (n < 3) return;

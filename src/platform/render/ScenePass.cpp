@@ -457,21 +457,15 @@ struct ScenePass::Impl {
         glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
     }
 
-    // Casters sorted by mesh: each run of one mesh in instanced draws, a mesh cast once
-    // with the plain program.
+    // Casters sorted by mesh: each run of one mesh in instanced draws of up to
+    // kMaxInstances, or one by one should the instanced program not build.
     void DrawSolidCasters(ShaderProgram& single, const Mat4& lightViewProj, RenderStats& stats) {
         ShaderProgram* instanced = shaders.Get(ProgramKind::ShadowDepth, kProgramInstanced);
-        for (ShaderProgram* p : {&single, instanced}) {
-            if (!p) continue;
-            p->Use();
-            p->Set(Uniform::ViewProj, lightViewProj);
-        }
-        current = instanced;
-        auto use = [this](ShaderProgram& p) {
-            if (&p == current) return;
-            p.Use();
-            current = &p;
-        };
+        ShaderProgram& p = instanced ? *instanced : single;
+        p.Use();
+        current = &p;
+        p.Set(Uniform::ViewProj, lightViewProj);
+        const size_t perDraw = instanced ? kMaxInstances : 1;
         std::array<Mat4, kMaxInstances> models;
         for (size_t i = 0; i < solidCasters.size();) {
             Mesh& mesh = *solidCasters[i]->mesh;
@@ -483,16 +477,14 @@ struct ScenePass::Impl {
             }
             const auto indexCount = static_cast<GLsizei>(mesh.indices.size());
             for (; i < end;) {
-                const int n = static_cast<int>(std::min<size_t>(end - i, kMaxInstances));
-                if (n == 1 || !instanced) {
-                    use(single);
-                    single.Set(Uniform::Model, solidCasters[i]->model);
-                    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
-                } else {
-                    use(*instanced);
+                const int n = static_cast<int>(std::min(end - i, perDraw));
+                if (instanced) {
                     for (int k = 0; k < n; ++k) models[k] = solidCasters[i + k]->model;
-                    instanced->Set(Uniform::Models, std::span<const Mat4>(models.data(), n));
+                    p.Set(Uniform::Models, std::span<const Mat4>(models.data(), n));
                     glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, n);
+                } else {
+                    p.Set(Uniform::Model, solidCasters[i]->model);
+                    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
                 }
                 ++stats.drawCalls;
                 stats.shadowCasters += n;
@@ -602,6 +594,7 @@ struct ScenePass::Impl {
 
         opaque.clear();
         transparent.clear();
+        int opaqueTriangles = 0;
         for (const MeshItem& item : meshes) {
             if (!(item.layerBit & cam.cullingMask)) continue;
             const float distance = glm::length(item.center - cameraPos);
@@ -628,7 +621,12 @@ struct ScenePass::Impl {
                 ShaderProgram* p = ProgramFor(*m, receives);
                 if (!p) continue;
                 const Draw d{&item, mesh, nullptr, m, p, s, distance};
-                (m->isTransparent() ? transparent : opaque).push_back(d);
+                if (m->isTransparent()) {
+                    transparent.push_back(d);
+                } else {
+                    opaque.push_back(d);
+                    opaqueTriangles += static_cast<int>(mesh->GetSubMesh(s).indexCount / 3);
+                }
             }
         }
         // Near and small first, huge (ground, roads) last, so early depth rejection
@@ -654,8 +652,6 @@ struct ScenePass::Impl {
         // work at once. Equal parts keep the last one small, and that is what the
         // rasterizer still has to do once everything is sent; too many small ones would
         // cost it a pass over the picture's tiles each.
-        int opaqueTriangles = 0;
-        for (const Draw& d : opaque) opaqueTriangles += static_cast<int>(d.mesh->GetSubMesh(d.submesh).indexCount / 3);
         const int flushAt = std::max(kMinFlushTriangles, opaqueTriangles / kFlushParts);
         int unflushed = 0;
         for (const Draw& d : opaque) {
