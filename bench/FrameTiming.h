@@ -20,15 +20,22 @@ inline double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// Draws `frame` a few times unmeasured (uploads, shader compiles), then once per
-// benchmark iteration, and reports the median, 99th percentile and worst frame as the
+// Frames drawn unmeasured first. Besides uploads and shader compiles, a software
+// rasterizer's worker threads take some fifteen frames after a scene is built to
+// settle (the first frames are 2-3 ms slower, with no page faults and whether or not
+// the CPUs were busy beforehand), and timing them would put start-up into the 99th
+// percentile of a 300-frame run.
+constexpr int kWarmUpFrames = 30;
+
+// Draws `frame` kWarmUpFrames times unmeasured, then once per benchmark iteration,
+// and reports the median, 99th percentile and worst frame as the
 // counters median_ms, p99_ms and max_ms. Two more tell where a frame's time goes:
 // submit_ms, the median time until `frame` returns (the game thread's share; the rest
 // is waiting for the rasterizer), and cpu_ms, the CPU time of all the process's threads
 // per frame (a software rasterizer's worker threads included).
 template <class Frame>
 void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame&& frame) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kWarmUpFrames; ++i) {
         frame();
         device.Finish();
     }
