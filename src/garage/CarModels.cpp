@@ -225,6 +225,7 @@ void BuildBody(Parts& p, const Shape& s) {
 // hold dozens of models, so the meshes are built (and uploaded) once per run.
 struct CarMeshes {
     std::shared_ptr<Mesh> body, wheel, spare;
+    std::shared_ptr<Mesh> wheelShadow;  // a twelve-sided drum casts for tyre, rim and hub
 };
 
 const CarMeshes& MeshesOf(int carNumber) {
@@ -237,6 +238,9 @@ const CarMeshes& MeshesOf(int carNumber) {
         m.body = std::make_shared<Mesh>(parts.Finish(s.kind));
         m.wheel = std::make_shared<Mesh>(WheelMesh(s.wheelRadius, s.wheelWidth, platform::EulerDegrees(0, 0, 90)));
         m.spare = std::make_shared<Mesh>(WheelMesh(s.wheelRadius * 0.9f, s.wheelWidth, platform::EulerDegrees(90, 0, 0)));
+        Mesh drum = MeshBuilder::Cylinder(s.wheelRadius, s.wheelWidth, 12);
+        MeshBuilder::Transform(drum, Pose({0, 0, 0}, platform::EulerDegrees(0, 0, 90)));
+        m.wheelShadow = std::make_shared<Mesh>(std::move(drum));
     }
     return m;
 }
@@ -310,8 +314,11 @@ SceneObject& CarModels::Build(platform::World& world, int carNumber, SceneObject
     }
 
     constexpr const char* kWheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    for (int i = 0; i < 4; ++i)
-        AddRenderer(world, kWheelNames[i], root, meshes.wheel, {tyre, trim}).transform().localPosition = dims.wheelCentres[i];
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& wheel = AddRenderer(world, kWheelNames[i], root, meshes.wheel, {tyre, trim});
+        wheel.transform().localPosition = dims.wheelCentres[i];
+        wheel.GetComponent<platform::MeshRenderer>()->shadowMesh = meshes.wheelShadow;
+    }
 
     SceneObject& cam = world.CreateObject("RotateCam", &root);
     const Vec3 eye{-(s.width * 0.5f + 2.8f), 1.55f, s.length * 0.5f + 2.6f};

@@ -21,6 +21,11 @@ public:
     std::shared_ptr<Mesh> mesh;
     // Into the sun's shadow map; the mesh should be closed (its back faces are drawn).
     bool castShadows = true;
+    // A coarser closed shape that casts in the mesh's place, e.g. an eight-sided drum
+    // for a many-sided tyre: the shadow map cannot tell them apart, and the shadow pass
+    // comes before every camera, so each vertex it spares brings the frame's pictures
+    // forward. Null: the mesh casts. Cut-out materials always cast their mesh.
+    std::shared_ptr<Mesh> shadowMesh;
     bool receiveShadows = true;
     // Coarser stand-ins with the same submeshes, each drawn by cameras whose distance to
     // the bounds exceeds its own (metres), nearest first; an empty one draws nothing

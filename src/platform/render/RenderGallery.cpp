@@ -80,6 +80,7 @@ MaterialPtr Decal(std::shared_ptr<Texture> tex, Color tint) {
 
 struct TyreParts {
     MeshPtr tread, wall, rim;
+    MeshPtr shadow;  // the whole tyre casts as one eight-sided drum
 };
 
 TyreParts MakeTyreParts(float radius, float width) {
@@ -92,9 +93,12 @@ TyreParts MakeTyreParts(float radius, float width) {
     MeshBuilder::Transform(wall, turn);
     Mesh rim = MeshBuilder::Cylinder(radius * 0.55f, width * 1.0f, 10, Color::White(), true);
     MeshBuilder::Transform(rim, turn);
+    Mesh shadow = MeshBuilder::Cylinder(radius, width, 8);
+    MeshBuilder::Transform(shadow, turn);
     p.tread = Share(std::move(tread));
     p.wall = Share(std::move(wall));
     p.rim = Share(std::move(rim));
+    p.shadow = Share(std::move(shadow));
     return p;
 }
 
@@ -102,9 +106,15 @@ void AddTyre(World& w, SceneObject* parent, const TyreParts& parts, Vec3 positio
              MaterialPtr wall, MaterialPtr rim) {
     SceneObject& t = Make(w, "Tyre", parent, position, euler);
     t.layer = kDetailLayer;
-    t.AddComponent<MeshRenderer>(parts.tread, std::move(tread));
-    Make(w, "Wall", &t, {0, 0, 0}).AddComponent<MeshRenderer>(parts.wall, std::move(wall)).gameObject().layer = kDetailLayer;
-    Make(w, "Rim", &t, {0, 0, 0}).AddComponent<MeshRenderer>(parts.rim, std::move(rim)).gameObject().layer = kDetailLayer;
+    t.AddComponent<MeshRenderer>(parts.tread, std::move(tread)).shadowMesh = parts.shadow;
+    // Wall and rim lie inside the drum that casts for the whole tyre.
+    auto inner = [&](const char* name, const MeshPtr& mesh, MaterialPtr material) {
+        SceneObject& part = Make(w, name, &t, {0, 0, 0});
+        part.layer = kDetailLayer;
+        part.AddComponent<MeshRenderer>(mesh, std::move(material)).castShadows = false;
+    };
+    inner("Wall", parts.wall, std::move(wall));
+    inner("Rim", parts.rim, std::move(rim));
 }
 
 struct CarParts {
@@ -367,7 +377,7 @@ void BuildWorld(World& w, const std::shared_ptr<Texture>& splashPicture) {
                                             {&box, Place({1.15f, 2.1f, 3.2f}, {}, {0.16f, 2.4f, 0.16f})},
                                         })),
                                         metal);
-        std::vector<CombineInstance> wheels;
+        std::vector<CombineInstance> wheels, drums;
         const Mesh truckWheel = [] {
             const Mesh tyre = MeshBuilder::Cylinder(0.55f, 0.42f, 14, Color::Hex(0x303136));
             const Mesh hub = MeshBuilder::Cylinder(0.3f, 0.46f, 8, Color::Hex(0xB9BFC7));
@@ -375,13 +385,18 @@ void BuildWorld(World& w, const std::shared_ptr<Texture>& splashPicture) {
             MeshBuilder::Transform(m, Place({0, 0, 0}, {0, 0, 90}));
             return m;
         }();
+        Mesh drum = MeshBuilder::Cylinder(0.55f, 0.42f, 8);
+        MeshBuilder::Transform(drum, Place({0, 0, 0}, {0, 0, 90}));
         for (float z : {-3.6f, -2.4f, 1.0f, 5.2f})
-            for (float x : {-1.05f, 1.05f}) wheels.push_back({&truckWheel, Place({x, 0.55f, z})});
+            for (float x : {-1.05f, 1.05f}) {
+                wheels.push_back({&truckWheel, Place({x, 0.55f, z})});
+                drums.push_back({&drum, Place({x, 0.55f, z})});
+            }
         // Under the deck, out of the minimap's sight.
-        Make(w, "TruckWheels", &truck, {0, 0, 0})
-            .AddComponent<MeshRenderer>(Share(MeshBuilder::Combine(wheels)), rubber)
-            .gameObject()
-            .layer = kDetailLayer;
+        MeshRenderer& truckWheels =
+            Make(w, "TruckWheels", &truck, {0, 0, 0}).AddComponent<MeshRenderer>(Share(MeshBuilder::Combine(wheels)), rubber);
+        truckWheels.gameObject().layer = kDetailLayer;
+        truckWheels.shadowMesh = Share(MeshBuilder::Combine(drums));
         AddCar(w, &truck, "DeckCarLow", carParts, {0, 1.0f, -1.6f}, 180, Color::Hex(0xF5F5F5), glass, rubber,
                stickerMaterials[3]);
         AddCar(w, &truck, "DeckCarHigh", carParts, {0, 3.37f, -1.0f}, 180, Color::Hex(0x7B2CBF), glass, rubber,

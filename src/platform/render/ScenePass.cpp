@@ -443,7 +443,7 @@ struct ScenePass::Impl {
             (m0 && m0->IsKeywordEnabled("_ALPHATEST_ON") ? cutoutCasters : solidCasters).push_back(&item);
         }
         std::stable_sort(solidCasters.begin(), solidCasters.end(),
-                         [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
+                         [](const MeshItem* a, const MeshItem* b) { return CasterOf(*a) < CasterOf(*b); });
         DrawSolidCasters(*depthProgram, lightViewProj, stats);
         if (!cutoutCasters.empty()) {
             if (ShaderProgram* p = shaders.Get(ProgramKind::ShadowDepth, kProgramAlphaTest)) DrawCutoutCasters(*p, lightViewProj, stats);
@@ -457,6 +457,12 @@ struct ScenePass::Impl {
         glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
     }
 
+    // What a solid caster puts into the shadow map: its stand-in shape, if it has one.
+    static Mesh* CasterOf(const MeshItem& item) {
+        const std::shared_ptr<Mesh>& proxy = item.renderer->shadowMesh;
+        return proxy ? proxy.get() : item.mesh;
+    }
+
     // Casters sorted by mesh: each run of one mesh in instanced draws of up to
     // kMaxInstances, or one by one should the instanced program not build.
     void DrawSolidCasters(ShaderProgram& single, const Mat4& lightViewProj, RenderStats& stats) {
@@ -468,10 +474,10 @@ struct ScenePass::Impl {
         const size_t perDraw = instanced ? kMaxInstances : 1;
         std::array<Mat4, kMaxInstances> models;
         for (size_t i = 0; i < solidCasters.size();) {
-            Mesh& mesh = *solidCasters[i]->mesh;
+            Mesh& mesh = *CasterOf(*solidCasters[i]);
             size_t end = i + 1;
-            while (end < solidCasters.size() && solidCasters[end]->mesh == &mesh) ++end;
-            if (!mesh.Bind()) {
+            while (end < solidCasters.size() && CasterOf(*solidCasters[end]) == &mesh) ++end;
+            if (mesh.indices.empty() || !mesh.Bind()) {
                 i = end;
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "platform/vehicle/VehicleBuilder.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
@@ -29,25 +30,41 @@ MaterialPtr VertexColoured() {
     return material;
 }
 
-SceneObject& Part(World& world, SceneObject& parent, const std::string& name, Mesh mesh, const Vec3& position,
-                  MaterialPtr material, const Quat& rotation = Quat(1, 0, 0, 0)) {
+MeshRenderer& Part(World& world, SceneObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                   const Vec3& position, MaterialPtr material, const Quat& rotation = Quat(1, 0, 0, 0)) {
     SceneObject& o = world.CreateObject(name, &parent);
     o.transform().localPosition = position;
     o.transform().localRotation = rotation;
-    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(material));
-    return o;
+    return o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
 }
 
-Ref<SceneObject> Wheel(World& world, SceneObject& root, const std::string& name, const Vec3& centre, float radius,
-                       float width, const MaterialPtr& tyre, const VehicleLook& look) {
+MeshRenderer& Part(World& world, SceneObject& parent, const std::string& name, Mesh mesh, const Vec3& position,
+                   MaterialPtr material, const Quat& rotation = Quat(1, 0, 0, 0)) {
+    return Part(world, parent, name, std::make_shared<Mesh>(std::move(mesh)), position, std::move(material), rotation);
+}
+
+// What a vehicle's wheels of one size share: the tyre, the hub, and the eight-sided
+// drum that casts the shadow of both (the shadow map cannot tell it from the tyre).
+struct WheelMeshes {
+    WheelMeshes(float radius, float width, Color hubColour)
+        : tyre(std::make_shared<Mesh>(MeshBuilder::Cylinder(radius, width, 14, Color::White()))),
+          hub(std::make_shared<Mesh>(MeshBuilder::Cylinder(radius * 0.55f, 0.04f, 10, hubColour))),
+          shadow(std::make_shared<Mesh>(MeshBuilder::Cylinder(radius, width, 8))),
+          width(width) {}
+    std::shared_ptr<Mesh> tyre, hub, shadow;
+    float width;
+};
+
+Ref<SceneObject> Wheel(World& world, SceneObject& root, const std::string& name, const Vec3& centre,
+                       const WheelMeshes& meshes, const MaterialPtr& tyre) {
     SceneObject& pivot = world.CreateObject(name, &root);
     pivot.transform().localPosition = centre;
     // The cylinder's axis is y; lying on its side it rolls about x.
     const Quat onSide = AngleAxisDegrees(90, kForward);
-    Part(world, pivot, "Tyre", MeshBuilder::Cylinder(radius, width, 14, Color::White()), {0, 0, 0}, tyre, onSide);
+    Part(world, pivot, "Tyre", meshes.tyre, {0, 0, 0}, tyre, onSide).shadowMesh = meshes.shadow;
     const float outward = centre.x < 0 ? -1.0f : 1.0f;
-    Part(world, pivot, "Hub", MeshBuilder::Cylinder(radius * 0.55f, 0.04f, 10, look.hub), {outward * (width * 0.5f + 0.01f), 0, 0},
-         VertexColoured(), onSide);
+    Part(world, pivot, "Hub", meshes.hub, {outward * (meshes.width * 0.5f + 0.01f), 0, 0}, VertexColoured(), onSide)
+        .castShadows = false;
     return Ref<SceneObject>(pivot);
 }
 
@@ -81,9 +98,11 @@ std::vector<Ref<SceneObject>> VehicleBuilder::CarModel(World& world, SceneObject
     const VehicleTuning car = VehicleTuning::Car();
     static const char* const kNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     std::vector<Ref<SceneObject>> wheels;
+    std::optional<WheelMeshes> meshes;
     for (size_t i = 0; i < car.wheels.size() && i < 4; ++i) {
         const WheelSetup& w = car.wheels[i];
-        wheels.push_back(Wheel(world, root, kNames[i], w.position, w.radius, 0.26f, tyre, look));
+        if (i == 0 || w.radius != car.wheels[i - 1].radius) meshes.emplace(w.radius, 0.26f, look.hub);
+        wheels.push_back(Wheel(world, root, kNames[i], w.position, *meshes, tyre));
     }
     return wheels;
 }
@@ -107,9 +126,11 @@ std::vector<Ref<SceneObject>> VehicleBuilder::TruckModel(World& world, SceneObje
     const VehicleTuning truck = VehicleTuning::Truck();
     static const char* const kNames[] = {"WheelFL", "WheelFR", "WheelML", "WheelMR", "WheelRL", "WheelRR"};
     std::vector<Ref<SceneObject>> wheels;
+    std::optional<WheelMeshes> meshes;
     for (size_t i = 0; i < truck.wheels.size() && i < 6; ++i) {
         const WheelSetup& w = truck.wheels[i];
-        wheels.push_back(Wheel(world, root, kNames[i], w.position, w.radius, 0.4f, tyre, look));
+        if (i == 0 || w.radius != truck.wheels[i - 1].radius) meshes.emplace(w.radius, 0.4f, look.hub);
+        wheels.push_back(Wheel(world, root, kNames[i], w.position, *meshes, tyre));
     }
     return wheels;
 }

@@ -115,6 +115,15 @@ TEST_F(SceneRender, CastersOfOneMeshShareADrawAndEachCastsItsShadow) {
     for (float x : xs) EXPECT_LT(Luma(See(px, {x + 0.3f, 0, -2.3f})), open * 0.8f) << "the shadow of the box at x " << x;
 }
 
+TEST_F(SceneRender, AShadowMeshCastsInPlaceOfTheDrawnMesh) {
+    // The drawn box is 3 m wide; a 1 m cube stands in for it in the shadow map.
+    box->GetComponent<MeshRenderer>()->shadowMesh = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+    const std::vector<uint8_t> px = Draw();
+    const float open = Luma(See(px, {6, 0, 0}));
+    EXPECT_LT(Luma(See(px, {0, 0, -1.2f})), open * 0.8f) << "under the stand-in";
+    EXPECT_NEAR(Luma(See(px, {1.2f, 0, -1.2f})), open, 0.03f) << "under the box but beside the stand-in";
+}
+
 TEST_F(SceneRender, SkyIsDarkerAndBluerOverheadThanAtTheHorizon) {
     camera->transform().localRotation = EulerDegrees(-15, 0, 0);  // the horizon low on the screen
     const std::vector<uint8_t> px = Draw();
