@@ -28,8 +28,8 @@ inline double ProcessCpuMs() {
 constexpr int kWarmUpFrames = 30;
 
 // Draws `frame` kWarmUpFrames times unmeasured, then once per benchmark iteration,
-// and reports the median, 99th percentile and worst frame as the
-// counters median_ms, p99_ms and max_ms. Two more tell where a frame's time goes:
+// and reports the median, 99th percentile and worst frame as the counters median_ms,
+// p99_ms and max_ms. Two more tell where a frame's time goes:
 // submit_ms, the median time until `frame` returns (the game thread's share; the rest
 // is waiting for the rasterizer), and cpu_ms, the CPU time of all the process's threads
 // per frame (a software rasterizer's worker threads included).
