@@ -531,33 +531,33 @@ struct ScenePass::Impl {
         return sky && sky->shader == ShaderKind::Sky ? sky : nullptr;
     }
 
-    // uiCover: screen rects the UI paints over opaquely (see HideUnderUi).
-    void RenderCamera(const CameraItem& ci, int screenW, int screenH, bool withRain, std::span<const Rect> uiCover,
-                      RenderStats& stats) {
-        Camera& cam = *ci.camera;
-        int fullW = screenW, fullH = screenH;
+    // Where a camera draws: its framebuffer (0 for the screen) and its pixels there.
+    struct Target {
         uint32_t fbo = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // Binds the camera's target, limits drawing to its rect and clears what it asks
+    // to; false when the rect has no pixels or the render texture cannot be drawn to.
+    bool BindTarget(const Camera& cam, const Material* sky, int screenW, int screenH, Target& t) {
+        int fullW = screenW, fullH = screenH;
         if (cam.targetTexture) {
-            fbo = cam.targetTexture->NativeFramebuffer();
-            if (!fbo) return;
+            t.fbo = cam.targetTexture->NativeFramebuffer();
+            if (!t.fbo) return false;
             fullW = cam.targetTexture->width();
             fullH = cam.targetTexture->height();
         }
-        const int x0 = std::clamp(static_cast<int>(std::lround(cam.rect.x * fullW)), 0, fullW);
-        const int y0 = std::clamp(static_cast<int>(std::lround(cam.rect.y * fullH)), 0, fullH);
-        const int x1 = std::clamp(static_cast<int>(std::lround((cam.rect.x + cam.rect.width) * fullW)), 0, fullW);
-        const int y1 = std::clamp(static_cast<int>(std::lround((cam.rect.y + cam.rect.height) * fullH)), 0, fullH);
-        const int w = x1 - x0, h = y1 - y0;
-        if (w <= 0 || h <= 0) return;
-        ++stats.cameras;
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(x0, y0, w, h);
+        t.x = std::clamp(static_cast<int>(std::lround(cam.rect.x * fullW)), 0, fullW);
+        t.y = std::clamp(static_cast<int>(std::lround(cam.rect.y * fullH)), 0, fullH);
+        t.width = std::clamp(static_cast<int>(std::lround((cam.rect.x + cam.rect.width) * fullW)), 0, fullW) - t.x;
+        t.height = std::clamp(static_cast<int>(std::lround((cam.rect.y + cam.rect.height) * fullH)), 0, fullH) - t.y;
+        if (t.width <= 0 || t.height <= 0) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(t.x, t.y, t.width, t.height);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, w, h);
+        glScissor(t.x, t.y, t.width, t.height);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-        const Material* sky = SkyOf(cam);
         switch (cam.clearFlags) {
             case CameraClearFlags::Skybox:
                 // The sky covers every pixel the scene leaves, so only depth needs clearing.
@@ -575,10 +575,21 @@ struct ScenePass::Impl {
             case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::Nothing: break;
         }
-        if (!cam.targetTexture) HideUnderUi(uiCover, x0, y0, w, h, screenH, stats);
+        return true;
+    }
+
+    // uiCover: screen rects the UI paints over opaquely (see HideUnderUi).
+    void RenderCamera(const CameraItem& ci, int screenW, int screenH, bool withRain, std::span<const Rect> uiCover,
+                      RenderStats& stats) {
+        Camera& cam = *ci.camera;
+        const Material* sky = SkyOf(cam);
+        Target target;
+        if (!BindTarget(cam, sky, screenW, screenH, target)) return;
+        ++stats.cameras;
+        if (!cam.targetTexture) HideUnderUi(uiCover, target.x, target.y, target.width, target.height, screenH, stats);
 
         const Mat4 view = cam.ViewMatrix();
-        const Mat4 proj = cam.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
+        const Mat4 proj = cam.ProjectionMatrix(static_cast<float>(target.width) / static_cast<float>(target.height));
         viewProj = proj * view;
         cameraPos = Vec3(ci.world[3]);
         ++passStamp;
@@ -586,6 +597,19 @@ struct ScenePass::Impl {
         currentMesh = nullptr;
         const Frustum frustum = Frustum::From(viewProj);
 
+        const int opaqueTriangles = GatherDraws(cam, frustum, target.height, stats);
+        DrawOpaque(opaqueTriangles, stats);
+        if (cam.clearFlags == CameraClearFlags::Skybox && sky) DrawSky(*sky, view, proj, stats);
+        DrawTransparent(ci.world, stats);
+        if (withRain) DrawRain(stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // What the camera sees, as draws: `opaque` sorted for drawing, `transparent` (meshes
+    // and sprites) unsorted. Returns the opaque draws' triangles. viewHeight in pixels.
+    int GatherDraws(const Camera& cam, const Frustum& frustum, int viewHeight, RenderStats& stats) {
         // Linear fog hides everything beyond its end in one flat colour, close to the
         // sky's at the horizon, so nothing wholly out there is worth drawing. Fog is
         // radial and the far plane flat, so this also trims the far corners of the view.
@@ -594,6 +618,7 @@ struct ScenePass::Impl {
 
         // Pixels per metre at unit distance (perspective) or anywhere (orthographic), for
         // dropping what would come out smaller than the camera's least pixel radius.
+        const float h = static_cast<float>(viewHeight);
         const float pixelsPerMetre = cam.orthographic
                                          ? h / (2.0f * std::max(cam.orthographicSize, 1e-4f))
                                          : h / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
@@ -647,6 +672,26 @@ struct ScenePass::Impl {
             return a.mesh < b.mesh;
         });
 
+        if (ShaderProgram* spriteProgram = shaders.Get(ProgramKind::Unlit, kProgramTextured)) {
+            for (const SpriteItem& s : sprites) {
+                if (!(s.layerBit & cam.cullingMask)) continue;
+                const Vec3 pos = Vec3(s.world[3]);
+                const float radius = glm::length(s.sprite->size) * MaxScale(glm::mat3(s.world));
+                if (!frustum.Sees(pos, radius)) {
+                    ++stats.culled;
+                    continue;
+                }
+                Draw d;
+                d.sprite = &s;
+                d.program = spriteProgram;
+                d.distance = glm::length(pos - cameraPos) - s.sprite->sortingOrder * 1e-3f;
+                transparent.push_back(d);
+            }
+        }
+        return opaqueTriangles;
+    }
+
+    void DrawOpaque(int opaqueTriangles, RenderStats& stats) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -671,49 +716,29 @@ struct ScenePass::Impl {
                 unflushed = 0;
             }
         }
+    }
 
-        if (cam.clearFlags == CameraClearFlags::Skybox && sky) DrawSky(*sky, view, proj, stats);
-
-        ShaderProgram* spriteProgram = shaders.Get(ProgramKind::Unlit, kProgramTextured);
-        if (spriteProgram) {
-            for (const SpriteItem& s : sprites) {
-                if (!(s.layerBit & cam.cullingMask)) continue;
-                const Vec3 pos = Vec3(s.world[3]);
-                const float radius = glm::length(s.sprite->size) * MaxScale(glm::mat3(s.world));
-                if (!frustum.Sees(pos, radius)) {
-                    ++stats.culled;
-                    continue;
-                }
-                Draw d;
-                d.sprite = &s;
-                d.program = spriteProgram;
-                d.distance = glm::length(pos - cameraPos) - s.sprite->sortingOrder * 1e-3f;
-                transparent.push_back(d);
+    // Far to near over what is already drawn, without writing depth. camWorld turns
+    // billboards to face the camera.
+    void DrawTransparent(const Mat4& camWorld, RenderStats& stats) {
+        if (transparent.empty()) return;
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Draw& d : transparent) {
+            if (d.sprite) {
+                DrawSprite(*d.sprite, camWorld, *d.program, stats);
+                continue;
             }
+            glEnable(GL_CULL_FACE);
+            Use(d.program);
+            BindMaterial(*d.material);
+            d.program->Set(Uniform::Model, d.item->model);
+            d.program->Set(Uniform::NormalMatrix, d.item->normalMatrix);
+            DrawMesh(*d.mesh, d, stats);
         }
-        if (!transparent.empty()) {
-            std::stable_sort(transparent.begin(), transparent.end(),
-                             [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            for (const Draw& d : transparent) {
-                if (d.sprite) {
-                    DrawSprite(*d.sprite, ci.world, *d.program, stats);
-                    continue;
-                }
-                glEnable(GL_CULL_FACE);
-                Use(d.program);
-                BindMaterial(*d.material);
-                d.program->Set(Uniform::Model, d.item->model);
-                d.program->Set(Uniform::NormalMatrix, d.item->normalMatrix);
-                DrawMesh(*d.mesh, d, stats);
-            }
-        }
-        if (withRain) DrawRain(stats);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_SCISSOR_TEST);
     }
 
     // Opaque UI will paint over these pixels whatever the scene puts there. A depth
