@@ -371,8 +371,11 @@ struct ScenePass::Impl {
             shadowSize = wanted;
             glGenTextures(1, &shadowTex);
             glBindTexture(GL_TEXTURE_2D, shadowTex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_INT, nullptr);
+            // Sixteen bits resolve the light's depth range to a few millimetres, far finer
+            // than the normal offset against acne, and halve what clearing, writing and
+            // sampling the map move.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_SHORT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -427,7 +430,9 @@ struct ScenePass::Impl {
         glFrontFace(GL_CW);
         glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.1f, 2.0f);
+        // A unit of a 16-bit map is some 3 mm here: a quarter keeps contact shadows
+        // from pulling away from what casts them.
+        glPolygonOffset(1.1f, 0.25f);
         current = nullptr;
         currentMesh = nullptr;
         const Frustum frustum = Frustum::From(lightViewProj);
