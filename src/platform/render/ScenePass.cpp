@@ -509,15 +509,12 @@ struct ScenePass::Impl {
     void DrawCutoutCasters(ShaderProgram& p, const Mat4& lightViewProj, RenderStats& stats) {
         p.Use();
         current = &p;
+        currentMaterial = nullptr;
         p.Set(Uniform::ViewProj, lightViewProj);
         p.Set(Uniform::MainTex, kMainTexUnit);
         for (const MeshItem* item : cutoutCasters) {
-            const Material& m = *item->renderer->MaterialForSubMesh(0);
-            BindTexture(kMainTexUnit, m.mainTexture().get());
-            p.Set(Uniform::Color, ToVec(m.GetColor("_Color")));
-            p.Set(Uniform::Cutoff, m.GetFloat("_Cutoff", 0.5f));
-            const Vec2 s = m.GetTextureScale("_MainTex"), o = m.GetTextureOffset("_MainTex");
-            p.Set(Uniform::MainTexST, Vec4{s.x, s.y, o.x, o.y});
+            // Texture, tint, tiling and cut-off as the camera draws them.
+            BindMaterial(*item->renderer->MaterialForSubMesh(0));
             p.Set(Uniform::Model, item->model);
             if (!item->mesh->Bind()) continue;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
@@ -50,9 +52,10 @@ struct WheelMeshes {
         : tyre(std::make_shared<Mesh>(MeshBuilder::Cylinder(radius, width, 14, Color::White()))),
           hub(std::make_shared<Mesh>(MeshBuilder::Cylinder(radius * 0.55f, 0.04f, 10, hubColour))),
           shadow(std::make_shared<Mesh>(MeshBuilder::Cylinder(radius, width, 8))),
+          radius(radius),
           width(width) {}
     std::shared_ptr<Mesh> tyre, hub, shadow;
-    float width;
+    float radius, width;
 };
 
 Ref<SceneObject> Wheel(World& world, SceneObject& root, const std::string& name, const Vec3& centre,
@@ -66,6 +69,21 @@ Ref<SceneObject> Wheel(World& world, SceneObject& root, const std::string& name,
     Part(world, pivot, "Hub", meshes.hub, {outward * (meshes.width * 0.5f + 0.01f), 0, 0}, VertexColoured(), onSide)
         .castShadows = false;
     return Ref<SceneObject>(pivot);
+}
+
+// The first names.size() wheels of `tuning`, in order; neighbours of one size share
+// their meshes.
+std::vector<Ref<SceneObject>> Wheels(World& world, SceneObject& root, const VehicleTuning& tuning,
+                                     std::span<const char* const> names, float width, const MaterialPtr& tyre,
+                                     const VehicleLook& look) {
+    std::vector<Ref<SceneObject>> wheels;
+    std::optional<WheelMeshes> meshes;
+    for (size_t i = 0; i < tuning.wheels.size() && i < names.size(); ++i) {
+        const WheelSetup& w = tuning.wheels[i];
+        if (!meshes || w.radius != meshes->radius) meshes.emplace(w.radius, width, look.hub);
+        wheels.push_back(Wheel(world, root, names[i], w.position, *meshes, tyre));
+    }
+    return wheels;
 }
 
 void EngineSound(SceneObject& root, std::string_view clip, VehicleController& controller) {
@@ -95,16 +113,8 @@ std::vector<Ref<SceneObject>> VehicleBuilder::CarModel(World& world, SceneObject
     Part(world, root, "TaillightL", MeshBuilder::Box({0.3f, 0.12f, 0.06f}, Color::Hex(0xC1121F)), {-0.65f, 0.75f, -2.11f}, parts);
     Part(world, root, "TaillightR", MeshBuilder::Box({0.3f, 0.12f, 0.06f}, Color::Hex(0xC1121F)), {0.65f, 0.75f, -2.11f}, parts);
 
-    const VehicleTuning car = VehicleTuning::Car();
     static const char* const kNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    std::vector<Ref<SceneObject>> wheels;
-    std::optional<WheelMeshes> meshes;
-    for (size_t i = 0; i < car.wheels.size() && i < 4; ++i) {
-        const WheelSetup& w = car.wheels[i];
-        if (i == 0 || w.radius != car.wheels[i - 1].radius) meshes.emplace(w.radius, 0.26f, look.hub);
-        wheels.push_back(Wheel(world, root, kNames[i], w.position, *meshes, tyre));
-    }
-    return wheels;
+    return Wheels(world, root, VehicleTuning::Car(), kNames, 0.26f, tyre, look);
 }
 
 std::vector<Ref<SceneObject>> VehicleBuilder::TruckModel(World& world, SceneObject& root, const VehicleLook& look) {
@@ -123,16 +133,8 @@ std::vector<Ref<SceneObject>> VehicleBuilder::TruckModel(World& world, SceneObje
         for (int k = 0; k < 3; ++k)
             Part(world, root, "Post", MeshBuilder::Box({0.12f, 1.9f, 0.12f}, steel), {side * 1.2f, 2.45f, -3.9f + k * 3.0f}, parts);
 
-    const VehicleTuning truck = VehicleTuning::Truck();
     static const char* const kNames[] = {"WheelFL", "WheelFR", "WheelML", "WheelMR", "WheelRL", "WheelRR"};
-    std::vector<Ref<SceneObject>> wheels;
-    std::optional<WheelMeshes> meshes;
-    for (size_t i = 0; i < truck.wheels.size() && i < 6; ++i) {
-        const WheelSetup& w = truck.wheels[i];
-        if (i == 0 || w.radius != truck.wheels[i - 1].radius) meshes.emplace(w.radius, 0.4f, look.hub);
-        wheels.push_back(Wheel(world, root, kNames[i], w.position, *meshes, tyre));
-    }
-    return wheels;
+    return Wheels(world, root, VehicleTuning::Truck(), kNames, 0.4f, tyre, look);
 }
 
 namespace {
