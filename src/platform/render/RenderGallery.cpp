@@ -377,20 +377,19 @@ void BuildWorld(World& w, const std::shared_ptr<Texture>& splashPicture) {
                                             {&box, Place({1.15f, 2.1f, 3.2f}, {}, {0.16f, 2.4f, 0.16f})},
                                         })),
                                         metal);
+        constexpr float kWheelRadius = 0.55f, kWheelWidth = 0.42f;
+        const Mat4 onSide = Place({0, 0, 0}, {0, 0, 90});
+        const Mesh tyre = MeshBuilder::Cylinder(kWheelRadius, kWheelWidth, 14, Color::Hex(0x303136));
+        const Mesh hub = MeshBuilder::Cylinder(0.3f, 0.46f, 8, Color::Hex(0xB9BFC7));
+        Mesh truckWheel = MeshBuilder::Combine({{&tyre, Mat4(1.0f)}, {&hub, Mat4(1.0f)}});
+        MeshBuilder::Transform(truckWheel, onSide);
+        Mesh drum = MeshBuilder::Cylinder(kWheelRadius, kWheelWidth, 8);
+        MeshBuilder::Transform(drum, onSide);
         std::vector<CombineInstance> wheels, drums;
-        const Mesh truckWheel = [] {
-            const Mesh tyre = MeshBuilder::Cylinder(0.55f, 0.42f, 14, Color::Hex(0x303136));
-            const Mesh hub = MeshBuilder::Cylinder(0.3f, 0.46f, 8, Color::Hex(0xB9BFC7));
-            Mesh m = MeshBuilder::Combine({{&tyre, Mat4(1.0f)}, {&hub, Mat4(1.0f)}});
-            MeshBuilder::Transform(m, Place({0, 0, 0}, {0, 0, 90}));
-            return m;
-        }();
-        Mesh drum = MeshBuilder::Cylinder(0.55f, 0.42f, 8);
-        MeshBuilder::Transform(drum, Place({0, 0, 0}, {0, 0, 90}));
         for (float z : {-3.6f, -2.4f, 1.0f, 5.2f})
             for (float x : {-1.05f, 1.05f}) {
-                wheels.push_back({&truckWheel, Place({x, 0.55f, z})});
-                drums.push_back({&drum, Place({x, 0.55f, z})});
+                wheels.push_back({&truckWheel, Place({x, kWheelRadius, z})});
+                drums.push_back({&drum, Place({x, kWheelRadius, z})});
             }
         // Under the deck, out of the minimap's sight.
         MeshRenderer& truckWheels =

@@ -62,9 +62,13 @@ void AddCollider(World& world, SceneObject& parent, const std::string& name, Vec
 }
 
 // Cab, chassis, both decks and their pillars, wheels: everything that never moves.
-// `castsShadow`: the shape that casts the body's shadow, with eight-sided wheels and no
-// hubs, which the shadow map cannot tell from the drawn ones.
-Mesh BodyMesh(bool castsShadow = false) {
+// `drawn` is what the cameras see; `caster` casts the body's shadow, with eight-sided
+// wheels and no hubs, which the shadow map cannot tell from the drawn ones.
+struct BodyMeshes {
+    Mesh drawn, caster;
+};
+
+BodyMeshes BuildBodyMeshes() {
     constexpr float half = CarCarrier::kLength / 2;
     constexpr float w = CarCarrier::kWidth;
     Mesh m;
@@ -94,18 +98,21 @@ Mesh BodyMesh(bool castsShadow = false) {
             AddBox(m, {0.16f, CarCarrier::kUpperDeckY - 0.9f, 0.16f}, {x, (CarCarrier::kUpperDeckY + 0.9f) / 2, z}, kSteel);
     }
     // Wheels: two axles under the cab, three under the trailer's rear half.
+    BodyMeshes body;
+    body.caster = m;
+    body.drawn = std::move(m);
+    const Mesh tyre = MeshBuilder::Cylinder(0.55f, 0.45f, 14, kDark);
+    const Mesh hub = MeshBuilder::Cylinder(0.25f, 0.47f, 10, kChrome);
+    const Mesh drum = MeshBuilder::Cylinder(0.55f, 0.45f, 8, kDark);
     for (float z : {half + 2.2f, half + 0.6f, -half + 1.2f, -half + 2.5f, -half + 3.8f}) {
         for (float side : {-1.0f, 1.0f}) {
-            Mesh wheel = MeshBuilder::Cylinder(0.55f, 0.45f, castsShadow ? 8 : 14, kDark);
-            MeshBuilder::Append(m, wheel, At({side * (w / 2 - 0.15f), 0.55f, z}) *
-                                              glm::rotate(Mat4(1.0f), glm::half_pi<float>(), kForward));
-            if (castsShadow) continue;
-            Mesh hub = MeshBuilder::Cylinder(0.25f, 0.47f, 10, kChrome);
-            MeshBuilder::Append(m, hub, At({side * (w / 2 - 0.15f), 0.55f, z}) *
-                                            glm::rotate(Mat4(1.0f), glm::half_pi<float>(), kForward));
+            const Mat4 place = At({side * (w / 2 - 0.15f), 0.55f, z}) * glm::rotate(Mat4(1.0f), glm::half_pi<float>(), kForward);
+            MeshBuilder::Append(body.drawn, tyre, place);
+            MeshBuilder::Append(body.drawn, hub, place);
+            MeshBuilder::Append(body.caster, drum, place);
         }
     }
-    return m;
+    return body;
 }
 
 Mesh RampMesh() {
@@ -142,8 +149,9 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
     truck.root = &root;
     constexpr float half = kLength / 2;
 
-    SceneObject& body = Part(world, root, "Body", BodyMesh());
-    body.GetComponent<MeshRenderer>()->shadowMesh = std::make_shared<Mesh>(BodyMesh(true));
+    BodyMeshes bodyMeshes = BuildBodyMeshes();
+    SceneObject& body = Part(world, root, "Body", std::move(bodyMeshes.drawn));
+    body.GetComponent<MeshRenderer>()->shadowMesh = std::make_shared<Mesh>(std::move(bodyMeshes.caster));
     // The decks carry cars: their colliders are solid boxes just under each surface.
     AddCollider(world, body, "LowerDeckFront", {kWidth, 0.3f, half - 2.7f}, {0, kLowerDeckY - 0.15f, (half + 2.7f) / 2});
     AddCollider(world, body, "LowerDeckRear", {kWidth, 0.3f, half - 2.7f}, {0, kLowerDeckY - 0.15f, -(half + 2.7f) / 2});
