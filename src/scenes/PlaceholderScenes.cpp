@@ -84,22 +84,4 @@ void BuildLevelSelectionPlaceholder(World& world) {
     world.CreateObject("Demo").AddComponent<DemoPress>().button = chosen;
 }
 
-void BuildVehicleSelectionPlaceholder(World& world) {
-    if (Prefs::GetInt(keys::CurrentCar) == 0) Prefs::SetInt(keys::CurrentCar, 1);
-    SceneObject& canvas = TitleScreen(world, "GARAGE");
-    Button* first = nullptr;
-    for (int car = 1; car <= keys::kCarCount; ++car) {
-        const float x = (car - 3) * 200.0f;
-        Button& b = ui::Button(canvas, "Car" + std::to_string(car), "CAR " + std::to_string(car), {0.5f, 0.5f},
-                               {x, 20}, {170, 110}, ui::palette::Go, [&world, car] {
-                                   Prefs::SetInt(keys::CurrentCar, car);
-                                   world.scenes().LoadScene("TovoGamePlay");
-                               });
-        if (car == 1) first = &b;
-    }
-    ui::Button(canvas, "Back", "BACK", {0.5f, 0}, {0, 90}, {240, 80}, ui::palette::Accent,
-               [&world] { world.scenes().LoadScene("TovoLevelSelection"); });
-    world.CreateObject("Demo").AddComponent<DemoPress>().button = first;
-}
-
 }  // namespace brevlo

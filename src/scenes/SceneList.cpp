@@ -6,6 +6,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/PlaceholderScenes.h"
 #include "scenes/TrackScene.h"
+#include "scenes/VehicleSelectionScene.h"
 #include "scenes/world/WorldPreviewScene.h"
 
 namespace brevlo {
@@ -14,7 +15,7 @@ void RegisterScenes(platform::SceneManager& scenes) {
     scenes.Register("TovoBoot", BuildBootScene);
     scenes.Register("TovoMainMenu", BuildMainMenuPlaceholder);
     scenes.Register("TovoLevelSelection", BuildLevelSelectionPlaceholder);
-    scenes.Register("TovoVehicleSelection", BuildVehicleSelectionPlaceholder);
+    scenes.Register("TovoVehicleSelection", BuildVehicleSelectionScene);
     scenes.Register("TovoGamePlay", BuildGamePlayScene);
     scenes.RegisterExtra("gallery", BuildGalleryScene);
     scenes.RegisterExtra("track", BuildTrackScene);
