@@ -221,7 +221,8 @@ void BuildGamePlayScene(World& world) {
     Sound(world, "TypingSound", "TypingClick0", true, 0.5f);
     Sound(world, "LifterSound", SoundSynth::kLifterMotor, true, 0.6f);
     Sound(world, "TimeAlert", SoundSynth::kAlarmBeep, true, 0.6f);
-    Sound(world, "BgSound", SoundSynth::kMusic, true, 0.28f, true);
+    Sound(world, "BgSound", SoundSynth::kMusic, true, 0.28f, true).GetComponent<AudioSource>()->channel =
+        AudioChannel::Music;
 
     // The HUD first: the vehicles take their pedals from it.
     // Buttons are named after the director's operations and bound to it once it exists

@@ -12,6 +12,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/ScenarioRunner.h"
+#include "platform/app/Settings.h"
 #include "platform/scene/World.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
@@ -19,6 +20,7 @@
 #include "platform/services/WallClock.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/SettingsTable.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
@@ -72,6 +74,7 @@ struct Engine::Impl : public ScenarioActions {
     bool scratchData = false;
 
     std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<SettingsTable> settings;
     std::unique_ptr<JsonlAnalytics> jsonl;
     std::unique_ptr<MemoryAnalytics> analytics;
     std::unique_ptr<FakeClock> fakeClock;
@@ -181,7 +184,12 @@ int Engine::Impl::Setup() {
 
     auto opened = SqliteStore::Open(dataDir);
     switch (opened.status) {
-        case SqliteStore::OpenStatus::Opened: store = std::move(opened.store); break;
+        case SqliteStore::OpenStatus::Opened: {
+            std::string error;  // already logged; the settings then last this run only
+            settings = SettingsTable::Open(opened.store->DatabasePath(), error);
+            store = std::move(opened.store);
+            break;
+        }
         case SqliteStore::OpenStatus::Locked:
             std::fprintf(stderr, "Brevlo is already running with the saves in %s; close it first.\n",
                          dataDir.c_str());
@@ -193,6 +201,7 @@ int Engine::Impl::Setup() {
             break;
     }
     Prefs::Install(store.get());
+    Settings::Install(settings.get());
 
     jsonl = std::make_unique<JsonlAnalytics>(dataDir / "analytics.jsonl");
     analytics = std::make_unique<MemoryAnalytics>(jsonl.get());
@@ -304,7 +313,11 @@ void Engine::Impl::Frame(float dt) {
                 Render();
                 if (audio) audio->Update(dt);
             },
-        .commit = [this] { store->Commit(); },
+        .commit =
+            [this] {
+                store->Commit();
+                Settings::Commit();
+            },
     };
     world_.RunFrame(dt, steps);
 }
@@ -315,12 +328,15 @@ void Engine::Impl::Teardown() {
     world_.UnloadSceneObjects(world_.activeScene());
     world_.UnloadSceneObjects(World::kPersistentScene);
     if (store) store->Commit();
+    Settings::Commit();
     audio.reset();
     Mixer::SetCurrent(nullptr);
     sdlInput.reset();
     renderer.reset();
     gfx.reset();
     Prefs::Install(nullptr);
+    Settings::Install(nullptr);
+    settings.reset();
     AnalyticsClient::SetCurrent(nullptr);
     WallClock::SetCurrent(nullptr);
     Log::CloseFile();
@@ -362,7 +378,10 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const bool paced = !d.runner && d.options.display == DisplayMode::Headless;
+    // A scenario's frames are simulated and run flat out. Otherwise the player's frame cap
+    // holds the loop back (on top of vsync in a window); without it a headless game would
+    // spin a core.
+    const bool paced = !d.runner;
     while (!Application::isQuitting() && !gStopSignal) {
         if (d.runner && !d.runner->BeforeFrame()) break;
         float dt = ScenarioRunner::kFrameTime;
@@ -372,8 +391,12 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
             last = now;
         }
         d.Frame(dt);
-        // Without vsync to hold it back, a headless game would spin a core.
-        if (paced) std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        if (paced) {
+            // With vsync the swap itself waits for the display; waking a little early keeps
+            // an overshooting sleep from missing the refresh the frame was meant for.
+            const auto slack = std::chrono::microseconds(d.gfx ? 1500 : 0);
+            std::this_thread::sleep_until(last + std::chrono::microseconds(1000000 / Settings::frameCap()) - slack);
+        }
     }
     if (gStopSignal) Log::Info("stopped by a signal; progress saved");
     if (!d.runner) return 0;

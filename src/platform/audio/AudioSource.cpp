@@ -13,7 +13,7 @@ Mixer* AudioSource::VoiceMixer() const {
 }
 
 VoiceParams AudioSource::Params() const {
-    return VoiceParams{mute ? 0.0f : volume, pitch, pan, loop};
+    return VoiceParams{mute ? 0.0f : volume * AudioChannels::Volume(channel), pitch, pan, loop};
 }
 
 void AudioSource::Play() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/AudioChannels.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Mixer.h"
 #include "platform/scene/Component.h"
@@ -30,6 +31,8 @@ public:
     // so activating an object with a source is how a scene starts its sound.
     bool playOnAwake = true;
     bool mute = false;
+    // Which of the player's volume settings scales this source.
+    AudioChannel channel = AudioChannel::Sound;
 
     void Play();
     void Stop();

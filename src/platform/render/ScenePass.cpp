@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleRain.h"
 #include "platform/render/ProceduralTextures.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ShaderLibrary.h"
@@ -294,8 +295,10 @@ struct ScenePass::Impl {
                 case FogMode::ExponentialSquared: mode = 3; break;
             }
         }
-        p->Set(Uniform::FogParams, Vec4{mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                                        RenderSettings::fogDensity});
+        // A shorter draw distance brings the haze in with it.
+        const float reach = RenderQuality::DrawDistanceScale();
+        p->Set(Uniform::FogParams, Vec4{mode, RenderSettings::fogStartDistance * reach,
+                                        RenderSettings::fogEndDistance * reach, RenderSettings::fogDensity / reach});
         p->Set(Uniform::FogColor, Linear(RenderSettings::fogColor));
         p->Set(Uniform::Time, time);
         p->Set(Uniform::MainTex, kMainTexUnit);
@@ -304,7 +307,7 @@ struct ScenePass::Impl {
         p->Set(Uniform::ShadowMatrix, shadowMatrix);
         p->Set(Uniform::ShadowNormalOffset, shadowNormalOffset);
         if (sun) {
-            const float distance = RenderSettings::shadowDistance;
+            const float distance = ShadowDistance();
             p->Set(Uniform::ShadowParams, Vec4{std::clamp(sun->shadowStrength, 0.0f, 1.0f), 1.0f / shadowSize,
                                                distance * 0.8f, distance});
         }
@@ -354,14 +357,19 @@ struct ScenePass::Impl {
 
     // --- shadows ---------------------------------------------------------------------------
 
+    // The scene's shadow reach as the graphics setting allows it, metres; 0 is no shadows.
+    static float ShadowDistance() { return RenderSettings::shadowDistance * RenderQuality::ShadowDistanceScale(); }
+
     void RenderShadows(RenderStats& stats) {
         shadowsOn = false;
         shadowMatrix = Mat4(1.0f);
         const CameraItem* view = ViewCamera();
-        if (!sun || sun->shadows == LightShadows::None || !view || RenderSettings::shadowDistance <= 0) return;
+        if (!sun || sun->shadows == LightShadows::None || !view || ShadowDistance() <= 0) return;
         ShaderProgram* depthProgram = shaders.Get(ProgramKind::ShadowDepth, 0);
         if (!depthProgram) return;
-        const int wanted = std::clamp(RenderSettings::shadowMapSize, 256, 4096);
+        const int wanted = std::clamp(
+            static_cast<int>(static_cast<float>(RenderSettings::shadowMapSize) * RenderQuality::ShadowMapScale()), 256,
+            4096);
         if (shadowFbo && shadowSize != wanted) {
             glDeleteFramebuffers(1, &shadowFbo);
             glDeleteTextures(1, &shadowTex);
@@ -396,7 +404,7 @@ struct ScenePass::Impl {
         Vec3 camForward = Vec3(view->world[2]);
         camForward.y *= 0.5f;  // looking down a slope should not pull the square away
         camForward = glm::length(camForward) > 1e-4f ? glm::normalize(camForward) : kForward;
-        const float radius = RenderSettings::shadowDistance * 0.55f;
+        const float radius = ShadowDistance() * 0.55f;
         const Vec3 centre = camPos + camForward * (radius * 0.75f);
         const Vec3 lightDir = -toSun;
         const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : kUp;
@@ -616,7 +624,10 @@ struct ScenePass::Impl {
         // sky's at the horizon, so nothing wholly out there is worth drawing. Fog is
         // radial and the far plane flat, so this also trims the far corners of the view.
         const bool fogHides = RenderSettings::fog && RenderSettings::fogMode == FogMode::Linear && !cam.orthographic;
-        const float visibleReach = fogHides ? RenderSettings::fogEndDistance : std::numeric_limits<float>::infinity();
+        // The graphics setting's draw distance cuts the view short too, fog or none.
+        const float reach = RenderQuality::DrawDistanceScale();
+        float visibleReach = fogHides ? RenderSettings::fogEndDistance * reach : std::numeric_limits<float>::infinity();
+        if (reach < 1.0f && !cam.orthographic) visibleReach = std::min(visibleReach, cam.farClipPlane * reach);
 
         // Pixels per metre at unit distance (perspective) or anywhere (orthographic), for
         // dropping what would come out smaller than the camera's least pixel radius.

@@ -2,6 +2,7 @@
 // one-shot by itself, stops when disabled or destroyed, both through a mixer and with
 // none (headless, where it keeps time by the game clock).
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioChannels.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Mixer.h"
 #include "platform/scene/World.h"
@@ -239,6 +240,18 @@ TEST_F(MixedSource, OneShotsMixOverTheSourceUntracked) {
     source.PlayOneShot(ConstantClip(0.2f, 100), 0.5f);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_NEAR(Render(mixer, 64)[10], 0.1f, 1e-6f);
+}
+
+TEST_F(MixedSource, ThePlayersChannelVolumeScalesOnlyItsOwnSourcesAtOnce) {
+    AudioSource& music = MakeSource(ConstantClip(0.4f, 1000), true, true, 1.0f, "BgSound");
+    music.channel = AudioChannel::Music;
+    MakeSource(ConstantClip(0.2f, 1000), true, true, 1.0f, "TypingSound");
+    Render(mixer, 512);
+    AudioChannels::SetVolume(AudioChannel::Music, 0.25f);
+    Tick(kFrame);
+    Render(mixer, 1024);
+    EXPECT_NEAR(Render(mixer, 256)[100], 0.4f * 0.25f + 0.2f, 1e-6f);
+    AudioChannels::SetVolume(AudioChannel::Music, 1.0f);
 }
 
 }  // namespace
