@@ -1,6 +1,7 @@
 #include "platform/store/SettingsTable.h"
 
 #include "platform/services/Log.h"
+#include "platform/store/SqliteHandles.h"
 
 #include <sqlite3.h>
 
@@ -19,15 +20,8 @@ constexpr const char* kSelectAll = "SELECT name, value FROM settings";
 constexpr const char* kUpsert =
     "INSERT INTO settings(name, value) VALUES(?1, ?2) ON CONFLICT(name) DO UPDATE SET value = excluded.value";
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const noexcept { sqlite3_close(db); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = SqliteStatement;
+using Database = SqliteDatabase;
 
 std::string Text(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));

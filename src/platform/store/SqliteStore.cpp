@@ -1,6 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include "platform/services/Log.h"
+#include "platform/store/SqliteHandles.h"
 
 #include <sqlite3.h>
 
@@ -45,15 +46,8 @@ constexpr const char* kUpsert =
     "text_value = excluded.text_value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const noexcept { sqlite3_close(db); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = SqliteStatement;
+using Database = SqliteDatabase;
 
 struct UniqueFd {
     int fd = -1;
