@@ -3,6 +3,7 @@
 // Engine-internal: the Bullet side of the physics world. Only .cpp files of
 // platform/physics and platform/vehicle include this header; game code never does.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -52,6 +53,32 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 Pose WorldPose(const Transform& transform);
+
+// A scale this close to zero on any axis flattens a shape away; such a collider is not
+// simulated until it grows again.
+inline constexpr float kDegenerateScale = 1e-6f;
+
+inline bool Degenerate(const Vec3& scale) {
+    return std::abs(scale.x) < kDegenerateScale || std::abs(scale.y) < kDegenerateScale ||
+           std::abs(scale.z) < kDegenerateScale;
+}
+
+inline btTransform MakeTransform(const Vec3& position, const Quat& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// The Bullet transform of a body whose object stands at `pose`: its origin is the centre
+// of mass.
+inline btTransform BodyTransform(const Pose& pose, const Vec3& centerOfMass) {
+    return MakeTransform(pose.position + pose.rotation * (centerOfMass * pose.scale), pose.rotation);
+}
+
+// The pose of `child` in the frame of `parent` (rotation and translation; scale is the
+// child's own world scale).
+inline Pose Relative(const Pose& parent, const Pose& child) {
+    const Quat inv = glm::inverse(parent.rotation);
+    return {inv * (child.position - parent.position), glm::normalize(inv * child.rotation), child.scale};
+}
 
 // One collision object of the simulation: a Rigidbody with its compound of colliders,
 // or a single static collider, or a single trigger.

@@ -131,9 +131,4 @@ private:
     std::vector<std::vector<Segment>> waterBuckets_;
 };
 
-// Corner-rounded polyline: straight legs joined by circular arcs of the given radius
-// (one per interior corner, shrunk where the legs are too short), sampled every `step`.
-std::vector<Vec2> FilletPath(const std::vector<Vec2>& corners, const std::vector<float>& radii, float step,
-                             bool closed = false);
-
 }  // namespace brevlo::world

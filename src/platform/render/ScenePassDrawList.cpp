@@ -1,0 +1,176 @@
+#include "platform/render/ScenePassInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleRain.h"
+#include "platform/render/RenderQuality.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/ShaderLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+void ScenePass::Impl::Gather(World& world) {
+    cameras.clear();
+    meshes.clear();
+    sprites.clear();
+    rains.clear();
+    sun = nullptr;
+    struct Node {
+        SceneObject* object;
+        Mat4 parent;
+    };
+    std::vector<Node> stack;
+    const std::vector<SceneObject*> roots = world.Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, Mat4(1.0f)});
+    while (!stack.empty()) {
+        const Node node = stack.back();
+        stack.pop_back();
+        SceneObject& o = *node.object;
+        if (!o.activeInHierarchy()) continue;
+        const Mat4 model = node.parent * o.transform().LocalMatrix();
+        const uint32_t layerBit = 1u << (static_cast<uint32_t>(o.layer) & 31u);
+        for (const auto& owned : o.Components()) {
+            Component* c = owned.get();
+            if (!c->enabled() || c->isDestroyed()) continue;
+            if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+                Mesh* mesh = r->mesh.get();
+                if (!mesh || mesh->indices.empty()) continue;
+                const glm::mat3 linear(model);
+                const Bounds& b = mesh->bounds();
+                meshes.push_back({r, mesh, model, glm::inverseTranspose(linear), Vec3(model * Vec4(b.center, 1.0f)),
+                                  b.Radius() * MaxScale(linear), layerBit});
+            } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+                cameras.push_back({cam, model});
+            } else if (auto* light = dynamic_cast<Light*>(c)) {
+                if (!sun && light->type == LightType::Directional) {
+                    sun = light;
+                    const Vec3 forward = glm::normalize(Vec3(model[2]));
+                    toSun = -forward;
+                    sunColor = Linear(light->color) * light->intensity;
+                }
+            } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+                sprites.push_back({s, model, layerBit});
+            } else if (auto* rain = dynamic_cast<ParticleRain*>(c)) {
+                rains.push_back(rain);
+            }
+        }
+        const auto& children = o.transform().ChildIds();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (SceneObject* child = world.Resolve(*it)) stack.push_back({child, model});
+    }
+    if (!sun) sunColor = Vec3{0};
+    // Render-texture cameras first (their pictures appear in this frame's UI), then
+    // by depth; equal depths keep hierarchy order.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const CameraItem& a, const CameraItem& b) {
+        const bool at = a.camera->targetTexture != nullptr, bt = b.camera->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a.camera->depth < b.camera->depth;
+    });
+}
+
+const ScenePass::Impl::CameraItem* ScenePass::Impl::ViewCamera() const {
+    Camera* main = Camera::main();
+    for (const CameraItem& c : cameras)
+        if (c.camera == main && !c.camera->targetTexture) return &c;
+    for (const CameraItem& c : cameras)
+        if (!c.camera->targetTexture && !c.camera->orthographic) return &c;
+    return nullptr;
+}
+
+int ScenePass::Impl::GatherDraws(const Camera& cam, const Frustum& frustum, int viewHeight, RenderStats& stats) {
+    // Linear fog hides everything beyond its end in one flat colour, close to the
+    // sky's at the horizon, so nothing wholly out there is worth drawing. Fog is
+    // radial and the far plane flat, so this also trims the far corners of the view.
+    const bool fogHides = RenderSettings::fog && RenderSettings::fogMode == FogMode::Linear && !cam.orthographic;
+    // The graphics setting's draw distance cuts the view short too, fog or none.
+    const float reach = RenderQuality::DrawDistanceScale();
+    float visibleReach = fogHides ? RenderSettings::fogEndDistance * reach : std::numeric_limits<float>::infinity();
+    if (reach < 1.0f && !cam.orthographic) visibleReach = std::min(visibleReach, cam.farClipPlane * reach);
+
+    // Pixels per metre at unit distance (perspective) or anywhere (orthographic), for
+    // dropping what would come out smaller than the camera's least pixel radius.
+    const float h = static_cast<float>(viewHeight);
+    const float pixelsPerMetre = cam.orthographic
+                                     ? h / (2.0f * std::max(cam.orthographicSize, 1e-4f))
+                                     : h / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+
+    opaque.clear();
+    transparent.clear();
+    int opaqueTriangles = 0;
+    for (const MeshItem& item : meshes) {
+        if (!(item.layerBit & cam.cullingMask)) continue;
+        const float distance = glm::length(item.center - cameraPos);
+        const float pixelRadius = item.radius * pixelsPerMetre / (cam.orthographic ? 1.0f : std::max(distance, 1e-4f));
+        if (!frustum.Sees(item.center, item.radius) || distance - item.radius > visibleReach ||
+            pixelRadius < cam.minPixelRadius) {
+            ++stats.culled;
+            continue;
+        }
+        Mesh* mesh = item.mesh;
+        const MeshRenderer& r = *item.renderer;
+        if (!r.standIns.empty()) {
+            mesh = r.MeshAt(cam.orthographic ? cam.standInDistance : distance - item.radius);
+            if (!mesh) continue;
+        }
+        // Sampling the shadow map is the dearest part of the lit shader on a software
+        // rasterizer; whatever lies outside the shadowed box skips it.
+        const bool receives =
+            r.receiveShadows && shadowsOn && cam.renderShadows && shadowFrustum.Sees(item.center, item.radius);
+        const int subs = mesh->subMeshCount();
+        for (int s = 0; s < subs; ++s) {
+            Material* m = r.MaterialForSubMesh(s);
+            if (!m) m = &defaultMaterial;
+            ShaderProgram* p = ProgramFor(*m, receives);
+            if (!p) continue;
+            const Draw d{&item, mesh, nullptr, m, p, s, distance};
+            if (m->isTransparent()) {
+                transparent.push_back(d);
+            } else {
+                opaque.push_back(d);
+                opaqueTriangles += static_cast<int>(mesh->GetSubMesh(s).indexCount / 3);
+            }
+        }
+    }
+    // Near and small first, huge (ground, roads) last, so early depth rejection
+    // skips the hidden parts of the big surfaces: on a software rasterizer shading
+    // pixels costs far more than switching programs or materials. Draws at about
+    // the same depth still group by program and material.
+    for (Draw& d : opaque) d.distance = std::floor((d.distance + d.item->radius) * 0.25f);
+    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.program != b.program) return a.program < b.program;
+        if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+        return a.mesh < b.mesh;
+    });
+
+    if (ShaderProgram* spriteProgram = shaders.Get(ProgramKind::Unlit, kProgramTextured)) {
+        for (const SpriteItem& s : sprites) {
+            if (!(s.layerBit & cam.cullingMask)) continue;
+            const Vec3 pos = Vec3(s.world[3]);
+            const float radius = glm::length(s.sprite->size) * MaxScale(glm::mat3(s.world));
+            if (!frustum.Sees(pos, radius)) {
+                ++stats.culled;
+                continue;
+            }
+            Draw d;
+            d.sprite = &s;
+            d.program = spriteProgram;
+            d.distance = glm::length(pos - cameraPos) - s.sprite->sortingOrder * 1e-3f;
+            transparent.push_back(d);
+        }
+    }
+    return opaqueTriangles;
+}
+
+}  // namespace platform
