@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "platform/render/GraphicsDevice.h"
 
 namespace brevlo::bench {
@@ -32,7 +33,8 @@ constexpr int kWarmUpFrames = 30;
 // p99_ms and max_ms. Two more tell where a frame's time goes:
 // submit_ms, the median time until `frame` returns (the game thread's share; the rest
 // is waiting for the rasterizer), and cpu_ms, the CPU time of all the process's threads
-// per frame (a software rasterizer's worker threads included).
+// per frame (a software rasterizer's worker threads included). And allocs, the heap
+// allocations our code makes per frame (see AllocationCounter.h).
 template <class Frame>
 void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame&& frame) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
@@ -42,15 +44,17 @@ void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame
     using Clock = std::chrono::steady_clock;
     auto msSince = [](Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
     std::vector<double> ms, submit;
+    AllocationMeter allocations;
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = Clock::now();
-        frame();
+        allocations.Measure(frame);
         submit.push_back(msSince(start));
         device.Finish();
         ms.push_back(msSince(start));
     }
     if (ms.empty()) return;
+    allocations.Report(state);
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
     std::nth_element(submit.begin(), submit.begin() + submit.size() / 2, submit.end());

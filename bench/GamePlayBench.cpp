@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "FrameTiming.h"
 #include "level/Tovo03GamePlay.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -68,7 +69,9 @@ struct Level {
 
 void BM_GamePlayFrame(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
-    for (auto _ : state) Frame(*level.world, *level.physics);
+    brevlo::bench::AllocationMeter allocations;
+    for (auto _ : state) allocations.Measure([&] { Frame(*level.world, *level.physics); });
+    allocations.Report(state);
 }
 BENCHMARK(BM_GamePlayFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 

@@ -57,6 +57,8 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
+    // This component's handle in the world's component table: slot in the low half,
+    // generation in the high half. Never 0, never reused for another component.
     uint64_t Serial() const { return serial_; }
     bool isDestroyed() const { return destroyed_; }
     bool started() const { return started_; }

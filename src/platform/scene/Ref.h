@@ -22,8 +22,7 @@ uint64_t SerialOf(const Component& component);
 // A handle to a scene object or to one of its components that survives the object's
 // destruction: it then reads as empty. Keep these, never raw pointers, past a call.
 //
-// Resolving costs a table look-up (and, for components, a scan of the object's few
-// components), so resolve once per call and use the pointer locally.
+// Resolving costs a table look-up, so resolve once per call and use the pointer locally.
 template <class T>
 class Ref {
 public:
@@ -57,7 +56,7 @@ private:
     void Assign(T* target);
 
     ObjectId object_{};
-    uint64_t serial_ = 0;  // component serial; 0 for an object handle
+    uint64_t serial_ = 0;  // component serial (its slot and generation); 0 for an object handle
 };
 
 template <class T>

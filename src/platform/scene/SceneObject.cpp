@@ -21,7 +21,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::DestroyComponent(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
-    world_.pendingComponentDestroy_.push_back(&component);
+    world_.pendingComponentDestroy_.push_back(component.serial_);
 }
 
 namespace detail {
@@ -36,6 +36,7 @@ Component* ResolveComponent(ObjectId id, uint64_t serial) {
     World* w = World::CurrentOrNull();
     return w ? w->ResolveComponent(id, serial) : nullptr;
 }
+TweenRunner& TweensOf(SceneObject& object) { return object.world().tweens(); }
 }  // namespace detail
 
 }  // namespace platform

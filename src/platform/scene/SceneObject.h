@@ -97,6 +97,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool sweeping_ = false;  // its hooks have run in a teardown; its memory goes next
     int sceneHandle_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

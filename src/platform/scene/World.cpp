@@ -1,44 +1,58 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <bit>
 
 #include "platform/services/Log.h"
 
 namespace platform {
 namespace {
 World* gCurrent = nullptr;
+
+uint64_t PackSerial(uint32_t index, uint32_t generation) { return (static_cast<uint64_t>(generation) << 32) | index; }
+uint32_t SlotOf(uint64_t serial) { return static_cast<uint32_t>(serial); }
+uint32_t GenerationOf(uint64_t serial) { return static_cast<uint32_t>(serial >> 32); }
+
+// A free slot of a table (the last freed, while its cache lines are warm), or a new one.
+template <class Slot>
+uint32_t TakeSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeSlots) {
+    if (freeSlots.empty()) {
+        slots.emplace_back();
+        return static_cast<uint32_t>(slots.size() - 1);
+    }
+    const uint32_t index = freeSlots.back();
+    freeSlots.pop_back();
+    return index;
 }
+}  // namespace
 
 World::World() : scenes_(*this) {
-    slots_.emplace_back();  // slot 0 is never used, so index 0 also reads as null
-    if (!gCurrent) gCurrent = this;
+    slots_.emplace_back();           // slot 0 is never used, so index 0 also reads as null
+    componentSlots_.emplace_back();  // likewise, so serial 0 never resolves
+    if (!gCurrent) MakeCurrent();
 }
 
 World::~World() {
     // Tear down like a final scene change: hooks first, then memory.
     sequences_.StopAll();
-    std::vector<ObjectId> roots = roots_;
-    for (ObjectId id : roots)
-        if (SceneObject* o = Resolve(id)) DestroyNow(*o);
-    if (gCurrent == this) gCurrent = nullptr;
+    DestroyTrees(roots_);
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+        TimeState::SetCurrent(nullptr);
+    }
 }
 
 World& World::Current() { return *gCurrent; }
 World* World::CurrentOrNull() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+void World::MakeCurrent() {
+    gCurrent = this;
+    TimeState::SetCurrent(&time_);
+}
 
 // --- objects ---------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const uint32_t index = TakeSlot(slots_, freeSlots_);
     Slot& slot = slots_[index];
     const ObjectId id{index, slot.generation};
     slot.object = std::make_unique<SceneObject>(*this, id, std::move(name));
@@ -62,19 +76,21 @@ SceneObject* World::Resolve(ObjectId id) const {
     return slot.generation == id.generation ? slot.object.get() : nullptr;
 }
 
+Component* World::ResolveComponent(uint64_t serial) const {
+    const uint32_t index = SlotOf(serial);
+    if (index == 0 || index >= componentSlots_.size()) return nullptr;
+    const ComponentSlot& slot = componentSlots_[index];
+    return slot.generation == GenerationOf(serial) ? slot.component : nullptr;
+}
+
 Component* World::ResolveComponent(ObjectId object, uint64_t serial) const {
-    SceneObject* o = Resolve(object);
-    if (!o) return nullptr;
-    for (const auto& c : o->components_)
-        if (c->serial_ == serial) return c.get();
-    return nullptr;
+    Component* c = ResolveComponent(serial);
+    return c && c->owner_->id_ == object ? c : nullptr;
 }
 
 bool World::IsAlive(uint64_t serial) const {
-    // Timers only hold the serial; a linear scan is fine at the rate timers fire.
-    for (const Component* c : components_)
-        if (c && c->serial_ == serial) return !c->destroyed_;
-    return false;
+    const Component* c = ResolveComponent(serial);
+    return c && !c->destroyed_;
 }
 
 void World::Destroy(SceneObject& object) {
@@ -83,7 +99,7 @@ void World::Destroy(SceneObject& object) {
     pendingDestroy_.push_back(object.Id());
 }
 
-void World::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(SceneObject& object) { DestroyTrees({object.Id()}); }
 
 void World::DontDestroyOnLoad(SceneObject& object) {
     SceneObject* root = &object;
@@ -94,52 +110,78 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void World::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
+    if (object.sweeping_) return;  // already in a teardown, with everything below it
     out.push_back(&object);
     for (ObjectId id : object.transform_.children_)
         if (SceneObject* child = Resolve(id)) CollectSubtree(*child, out);
 }
 
-void World::DestroyNow(SceneObject& object) {
-    std::vector<SceneObject*> subtree;
-    CollectSubtree(object, subtree);
-    // Every hook runs before any memory goes, so OnDestroy may still look at siblings.
-    for (SceneObject* o : subtree) {
-        o->destroyed_ = true;
-        for (auto& c : o->components_) {
-            if (c->enableCalled_) Deactivate(*c);
+// Teardown in two halves. First the hooks, tree by tree in the order asked, just as
+// destroying one tree at a time would run them; every hook runs before any memory
+// goes, so OnDestroy may still look at siblings and at trees later in the batch. Then
+// one sweep unlinks and frees the lot: each list the doomed objects sit in is
+// compacted once, so a scene unload or a frame's deferred destroys cost time linear
+// in the number of objects, not in objects times the scene.
+void World::DestroyTrees(const std::vector<ObjectId>& tops) {
+    const std::vector<ObjectId> asked = tops;  // `tops` may be a list the hooks change (roots_)
+    std::vector<SceneObject*> doomed;
+    for (ObjectId id : asked) {
+        SceneObject* top = Resolve(id);
+        if (!top || top->sweeping_) continue;  // gone, or inside a tree torn down already
+        const size_t first = doomed.size();
+        CollectSubtree(*top, doomed);
+        for (size_t i = first; i < doomed.size(); ++i) doomed[i]->sweeping_ = doomed[i]->destroyed_ = true;
+        // By index here and below: a hook may add a component to its own object.
+        for (size_t i = first; i < doomed.size(); ++i) {
+            auto& components = doomed[i]->components_;
+            for (size_t k = 0; k < components.size(); ++k)
+                if (components[k]->enableCalled_) Deactivate(*components[k]);
         }
-    }
-    for (SceneObject* o : subtree) {
-        sequences_.StopObject(o->Id());
-        tweens_.CancelAll(o->Id());
-        for (auto& c : o->components_) {
-            if (c->awoken_ && !c->onDestroyCalled_) {
-                c->onDestroyCalled_ = true;
-                c->OnDestroy();
+        for (size_t i = first; i < doomed.size(); ++i) {
+            SceneObject* o = doomed[i];
+            sequences_.StopObject(o->Id());
+            tweens_.CancelAll(o->Id());
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component& c = *o->components_[k];
+                if (c.awoken_ && !c.onDestroyCalled_) {
+                    c.onDestroyCalled_ = true;
+                    c.OnDestroy();
+                }
             }
-            timers_.Cancel(c->serial_);
         }
     }
-    // Unlink from the parent (or the root list) before freeing.
-    if (SceneObject* parent = Resolve(object.transform_.parent_)) {
-        std::erase(parent->transform_.children_, object.Id());
-    } else {
-        std::erase(roots_, object.Id());
+    if (!doomed.empty()) SweepDoomed(doomed);
+}
+
+void World::SweepDoomed(std::vector<SceneObject*>& doomed) {
+    auto sweeping = [this](ObjectId id) {
+        const SceneObject* o = Resolve(id);
+        return !o || o->sweeping_;
+    };
+    // Unlink each tree from its parent, touching every surviving parent's child list once.
+    bool rootsTouched = false;
+    std::vector<SceneObject*> parents;
+    for (SceneObject* o : doomed) {
+        SceneObject* parent = Resolve(o->transform_.parent_);
+        if (!parent) {
+            rootsTouched = true;
+        } else if (!parent->sweeping_) {
+            parents.push_back(parent);
+        }
     }
-    // One pass over the component list however large the subtree (a whole scene, say).
-    std::unordered_set<const Component*> freed;
-    for (SceneObject* o : subtree)
-        for (auto& c : o->components_) freed.insert(c.get());
-    if (!freed.empty()) {
-        auto gone = [&](Component* c) { return c && freed.count(c) > 0; };
-        std::replace_if(components_.begin(), components_.end(), gone, nullptr);
-        std::replace_if(unstarted_.begin(), unstarted_.end(), gone, nullptr);
-        std::erase_if(pendingAwake_, gone);
-        std::erase_if(pendingComponentDestroy_, gone);
-        componentsDirty_ = true;
-    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (SceneObject* p : parents) std::erase_if(p->transform_.children_, sweeping);
+    if (rootsTouched) std::erase_if(roots_, sweeping);
+
+    for (SceneObject* o : doomed)
+        for (auto& c : o->components_) FreeComponentSlot(*c);
+    // Timers of freed components can never fire (their serials no longer resolve);
+    // dropping them here keeps the queue from holding them until they fall due.
+    timers_.CancelDead([this](uint64_t serial) { return ResolveComponent(serial) != nullptr; });
+
     // Children were collected after their parents; free the deepest first.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         const ObjectId id = (*it)->Id();
         Slot& slot = slots_[id.index];
         slot.object.reset();
@@ -149,18 +191,28 @@ void World::DestroyNow(SceneObject& object) {
     }
 }
 
+void World::FreeComponentSlot(Component& c) {
+    ComponentSlot& slot = componentSlots_[SlotOf(c.serial_)];
+    slot.component = nullptr;
+    if (++slot.generation == 0) slot.generation = 1;
+    freeComponentSlots_.push_back(SlotOf(c.serial_));
+    hookListsDirty_ = true;
+}
+
 void World::DestroyComponentNow(Component& c) {
+    // Either hook may tear down the whole object, this component with it; after each
+    // one only the serial, never `c`, says whether it is still there.
+    const uint64_t serial = c.serial_;
     if (c.enableCalled_) Deactivate(c);
+    if (ResolveComponent(serial) != &c) return;
     if (c.awoken_ && !c.onDestroyCalled_) {
         c.onDestroyCalled_ = true;
         c.OnDestroy();
     }
-    sequences_.StopComponent(c.serial_);
-    timers_.Cancel(c.serial_);
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
-    std::erase(pendingAwake_, &c);
-    componentsDirty_ = true;
+    sequences_.StopComponent(serial);
+    timers_.Cancel(serial);
+    if (ResolveComponent(serial) != &c) return;
+    FreeComponentSlot(c);
     auto& list = c.owner_->components_;
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
@@ -168,11 +220,15 @@ void World::DestroyComponentNow(Component& c) {
 // --- components and activation ------------------------------------------------------------
 
 void World::OnAttach(Component& c) {
-    c.serial_ = nextSerial_++;
-    components_.push_back(&c);
-    unstarted_.push_back(&c);
+    const uint32_t index = TakeSlot(componentSlots_, freeComponentSlots_);
+    ComponentSlot& slot = componentSlots_[index];
+    slot.component = &c;
+    c.serial_ = PackSerial(index, slot.generation);
+    for (Component::FrameHook hook : {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate, Component::kOnGUI})
+        if (c.HasFrameHook(hook)) hookLists_[HookIndex(hook)].push_back(c.serial_);
+    unstarted_.push_back(c.serial_);
     if (buildDepth_ > 0) {
-        pendingAwake_.push_back(&c);
+        pendingAwake_.push_back(c.serial_);
     } else if (c.owner_->activeInHierarchy_) {
         Activate(c);
     }
@@ -288,11 +344,11 @@ World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDept
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
     // Awake and OnEnable in creation order, for what is active now that wiring is done.
-    std::vector<Component*> pending;
+    std::vector<uint64_t> pending;
     pending.swap(world_.pendingAwake_);
-    for (Component* c : pending) {
-        if (std::find(world_.components_.begin(), world_.components_.end(), c) == world_.components_.end()) continue;
-        if (c->owner_->activeInHierarchy_) world_.Activate(*c);
+    for (uint64_t serial : pending) {
+        Component* c = world_.ResolveComponent(serial);
+        if (c && c->owner_->activeInHierarchy_) world_.Activate(*c);
     }
 }
 
@@ -379,76 +435,74 @@ void World::RunStarts() {
     // add components; those wait for the next pass.
     const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = unstarted_[i];
+        Component* c = ResolveComponent(unstarted_[i]);
         if (c && !c->started_ && c->awoken_ && c->enableCalled_ && !c->destroyed_) {
             c->started_ = true;
             c->Start();
         }
     }
-    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+    std::erase_if(unstarted_, [this](uint64_t serial) {
+        const Component* c = ResolveComponent(serial);
+        return !c || c->started_;
+    });
 }
 
-namespace {
-template <class Hook>
-void RunHook(std::vector<Component*>& components, Component::FrameHook which, Hook hook) {
-    const size_t count = components.size();
+size_t World::HookIndex(Component::FrameHook hook) { return static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hook))); }
+
+void World::RunHook(Component::FrameHook hook, void (Component::*call)()) {
+    // Components attached during the pass wait for the next one; by index, since a
+    // hook may attach components and grow the list.
+    const std::vector<uint64_t>& list = hookLists_[HookIndex(hook)];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->HasFrameHook(which) && c->started() && c->enabled() && c->gameObject().activeInHierarchy() &&
-            !c->isDestroyed())
-            hook(*c);
+        Component* c = ResolveComponent(list[i]);
+        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->destroyed_) (c->*call)();
     }
 }
-}  // namespace
 
-void World::RunFixedUpdate() {
-    RunHook(components_, Component::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
-}
+void World::RunFixedUpdate() { RunHook(Component::kFixedUpdate, &Component::FixedUpdate); }
 
-void World::RunUpdate() {
-    RunHook(components_, Component::kUpdate, [](Component& c) { c.Update(); });
-}
+void World::RunUpdate() { RunHook(Component::kUpdate, &Component::Update); }
 
 void World::RunTimersAndSequences() {
     timers_.FireDue(time_.gameTime, [this](uint64_t serial) { return IsAlive(serial); });
     sequences_.ResumeDue(time_);
 }
 
-void World::RunTweens() { tweens_.Update(*this, time_.delta); }
+void World::RunTweens() { tweens_.Update(time_.delta); }
 
-void World::RunLateUpdate() {
-    RunHook(components_, Component::kLateUpdate, [](Component& c) { c.LateUpdate(); });
-}
+void World::RunLateUpdate() { RunHook(Component::kLateUpdate, &Component::LateUpdate); }
 
-void World::RunOnGUI() {
-    RunHook(components_, Component::kOnGUI, [](Component& c) { c.OnGUI(); });
-}
+void World::RunOnGUI() { RunHook(Component::kOnGUI, &Component::OnGUI); }
 
 void World::RunEndOfFrame() { sequences_.ResumeEndOfFrame(time_); }
 
 void World::FlushFrameEnd() {
+    // Hooks run here may queue further destroys; those go in the next round.
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-        std::vector<Component*> comps;
+        std::vector<uint64_t> comps;
         comps.swap(pendingComponentDestroy_);
-        for (Component* c : comps) DestroyComponentNow(*c);
+        for (uint64_t serial : comps)
+            if (Component* c = ResolveComponent(serial)) DestroyComponentNow(*c);
         std::vector<ObjectId> ids;
         ids.swap(pendingDestroy_);
-        for (ObjectId id : ids)
-            if (SceneObject* o = Resolve(id)) DestroyNow(*o);
+        DestroyTrees(ids);
     }
     scenes_.ApplyPending();
-    if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        componentsDirty_ = false;
+    if (hookListsDirty_) {
+        for (auto& list : hookLists_)
+            std::erase_if(list, [this](uint64_t serial) { return ResolveComponent(serial) == nullptr; });
+        hookListsDirty_ = false;
     }
 }
 
 void World::UnloadSceneObjects(int sceneHandle) {
-    std::vector<ObjectId> roots = roots_;
-    for (ObjectId id : roots) {
-        SceneObject* o = Resolve(id);
-        if (o && o->sceneHandle_ == sceneHandle) DestroyNow(*o);
+    std::vector<ObjectId> doomed;
+    for (ObjectId id : roots_) {
+        const SceneObject* o = Resolve(id);
+        if (o && o->sceneHandle_ == sceneHandle) doomed.push_back(id);
     }
+    DestroyTrees(doomed);
 }
 
 }  // namespace platform

@@ -22,7 +22,14 @@ namespace platform {
 // the static accessors (Time, Ref) resolve against it.
 //
 // Objects live in a slot table: an ObjectId names a slot and its generation, so a
-// handle to a destroyed object reads as empty even after its slot is reused.
+// handle to a destroyed object reads as empty even after its slot is reused. Components
+// have a table of their own, and a component's serial packs its slot and generation
+// the same way, so resolving a component handle or asking whether a timer's owner
+// still lives costs one look-up, however many components exist.
+//
+// Everything deferred (destroys, Awake under a build scope, Start, the hook passes)
+// holds serials or ids and resolves them when it runs: a hook may destroy anything
+// at once, and the queue behind it then finds an empty slot rather than freed memory.
 class World {
 public:
     World();
@@ -46,6 +53,10 @@ public:
 
     SceneObject* Resolve(ObjectId id) const;
     Component* ResolveComponent(ObjectId object, uint64_t serial) const;
+    // The component with this serial, if it has not been freed (it may be marked for
+    // destruction at the end of the frame).
+    Component* ResolveComponent(uint64_t serial) const;
+    // Attached and not marked for destruction: what a timer asks before it fires.
     bool IsAlive(uint64_t componentSerial) const;
 
     // --- look-ups ------------------------------------------------------------------
@@ -129,6 +140,11 @@ private:
         std::unique_ptr<SceneObject> object;
         uint32_t generation = 1;
     };
+    struct ComponentSlot {
+        Component* component = nullptr;  // owned by its object
+        uint32_t generation = 1;
+    };
+    static constexpr size_t kHookCount = 4;  // Update, LateUpdate, FixedUpdate, OnGUI
 
     void OnAttach(Component& component);
     void Reparent(SceneObject& child, SceneObject* newParent, bool worldPositionStays);
@@ -138,9 +154,13 @@ private:
     void RefreshHierarchy(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
     void Activate(Component& component);
     void Deactivate(Component& component);
-    void DestroyNow(SceneObject& object);
+    void DestroyTrees(const std::vector<ObjectId>& tops);
+    void SweepDoomed(std::vector<SceneObject*>& doomed);
     void DestroyComponentNow(Component& component);
+    void FreeComponentSlot(Component& component);
     void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
+    void RunHook(Component::FrameHook hook, void (Component::*call)());
+    static size_t HookIndex(Component::FrameHook hook);
     SceneObject* FindPath(std::string_view path, bool includeInactive) const;
     template <class Visit>
     void VisitAll(bool includeInactive, Visit&& visit) const;
@@ -150,18 +170,20 @@ private:
     std::vector<ObjectId> roots_;
     size_t liveObjects_ = 0;
 
-    // Every attached component in attach order; destroyed ones become null until the
-    // end-of-frame sweep, so a phase can iterate by index while components come and go.
-    std::vector<Component*> components_;
-    // Those not yet started, in attach order (null once destroyed), so the Start pass
-    // does not walk every component each frame.
-    std::vector<Component*> unstarted_;
-    std::vector<Component*> pendingAwake_;
+    std::vector<ComponentSlot> componentSlots_;
+    std::vector<uint32_t> freeComponentSlots_;
+    // Per frame hook, the serials of the components whose type overrides it, in attach
+    // order (the order the passes call them). Freed ones stay until the end-of-frame
+    // compaction, so a pass can iterate by index while components come and go.
+    std::vector<uint64_t> hookLists_[kHookCount];
+    bool hookListsDirty_ = false;
+    // Components not yet started, in attach order, so the Start pass does not walk
+    // every component each frame.
+    std::vector<uint64_t> unstarted_;
+    std::vector<uint64_t> pendingAwake_;
     std::vector<ObjectId> pendingDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
-    bool componentsDirty_ = false;
+    std::vector<uint64_t> pendingComponentDestroy_;
     int buildDepth_ = 0;
-    uint64_t nextSerial_ = 1;
     int activeScene_ = 0;
 
     TimeState time_;

@@ -4,7 +4,6 @@
 #include <exception>
 #include <string>
 
-#include "platform/scene/World.h"
 #include "platform/services/Log.h"
 
 namespace platform {
@@ -21,19 +20,19 @@ void Sequence::promise_type::unhandled_exception() {
 }
 
 std::suspend_always Sequence::promise_type::await_transform(Seconds s) {
-    wait = {WaitKind::GameTime, World::Current().time().gameTime + s.seconds, 0};
+    wait = {WaitKind::GameTime, TimeState::Current()->gameTime + s.seconds, 0};
     return {};
 }
 std::suspend_always Sequence::promise_type::await_transform(RealSeconds s) {
-    wait = {WaitKind::RealTime, World::Current().time().realTime + s.seconds, 0};
+    wait = {WaitKind::RealTime, TimeState::Current()->realTime + s.seconds, 0};
     return {};
 }
 std::suspend_always Sequence::promise_type::await_transform(NextFrame) {
-    wait = {WaitKind::NextFrame, 0, World::Current().time().frame};
+    wait = {WaitKind::NextFrame, 0, TimeState::Current()->frame};
     return {};
 }
 std::suspend_always Sequence::promise_type::await_transform(EndOfFrame) {
-    wait = {WaitKind::EndOfFrame, 0, World::Current().time().frame};
+    wait = {WaitKind::EndOfFrame, 0, TimeState::Current()->frame};
     return {};
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/scene/World.h"
 
 namespace platform {
 
@@ -15,7 +14,13 @@ void TimeState::Advance(float realDelta) {
     ++frame;
 }
 
-static TimeState& State() { return World::Current().time(); }
+namespace {
+TimeState* gClock = nullptr;
+TimeState& State() { return *gClock; }
+}  // namespace
+
+TimeState* TimeState::Current() { return gClock; }
+void TimeState::SetCurrent(TimeState* clock) { gClock = clock; }
 
 float Time::deltaTime() {
     const TimeState& t = State();

@@ -20,10 +20,15 @@ struct TimeState {
     bool inFixedStep = false;
 
     void Advance(float realDelta);
+
+    // The clock that Time and the sequence waits read: the current world's, which sets
+    // it when it becomes current. Time code needs nothing else of the world.
+    static TimeState* Current();
+    static void SetCurrent(TimeState* clock);
 };
 
 // Read access for components, Unity-style names so behaviour code reads naturally.
-// Valid while a World is current (see World::Current).
+// Valid while a world is current (see TimeState::Current).
 class Time {
 public:
     // Inside a fixed physics step this is the fixed step.

@@ -13,21 +13,30 @@ void TimerQueue::Cancel(uint64_t serial) {
     if (firing_) cancelledWhileFiring_.push_back(serial);
 }
 
+void TimerQueue::CancelDead(const IsAlive& alive) {
+    std::erase_if(timers_, [&alive](const Entry& e) { return !alive(e.serial); });
+}
+
 bool TimerQueue::Pending(uint64_t serial) const {
     return std::any_of(timers_.begin(), timers_.end(), [serial](const Entry& e) { return e.serial == serial; });
 }
 
 void TimerQueue::FireDue(double gameTime, const IsAlive& alive) {
-    // Take the due entries out first: a call may arm or cancel timers.
+    // Take the due entries out first: a call may arm or cancel timers. The list is
+    // borrowed from due_ for the pass, so its capacity is reused frame after frame.
     std::vector<Entry> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->due <= gameTime) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
+    due.swap(due_);
+    due.clear();
+    size_t kept = 0;
+    for (Entry& e : timers_) {
+        if (e.due <= gameTime) {
+            due.push_back(std::move(e));
         } else {
-            ++it;
+            if (&timers_[kept] != &e) timers_[kept] = std::move(e);
+            ++kept;
         }
     }
+    timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(kept), timers_.end());
     std::sort(due.begin(), due.end(),
               [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     firing_ = true;
@@ -38,6 +47,8 @@ void TimerQueue::FireDue(double gameTime, const IsAlive& alive) {
         if (!cancelled && alive(e.serial)) e.call();
     }
     firing_ = false;
+    due.clear();
+    due_.swap(due);
 }
 
 }  // namespace platform

@@ -16,6 +16,8 @@ public:
 
     void Add(uint64_t componentSerial, double dueGameTime, std::function<void()> call);
     void Cancel(uint64_t componentSerial);
+    // Drops, in one pass, every call whose component is gone.
+    void CancelDead(const IsAlive& alive);
     bool Pending(uint64_t componentSerial) const;
     size_t Count() const { return timers_.size(); }
 
@@ -29,6 +31,7 @@ private:
         std::function<void()> call;
     };
     std::vector<Entry> timers_;
+    std::vector<Entry> due_;  // kept between passes, so firing does not allocate
     uint64_t nextOrder_ = 0;
     bool firing_ = false;
     std::vector<uint64_t> cancelledWhileFiring_;  // so a cancel inside a call reaches calls already taken out

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/World.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
@@ -72,11 +73,12 @@ void TweenRunner::Apply(SceneObject& object, const Running& t, float e) {
     }
 }
 
-void TweenRunner::Update(World& world, float dt) {
+void TweenRunner::Update(float dt) {
+    // Completions run after the pass: they may start tweens, which would move tweens_.
     std::vector<std::function<void()>> completions;
-    // By index: Apply never starts tweens, but keep erasure to the end.
+    completions.swap(completions_);
     for (Running& t : tweens_) {
-        SceneObject* object = world.Resolve(t.object);
+        SceneObject* object = detail::ResolveObject(t.object);
         if (!object) {
             t.object = {};
             continue;
@@ -101,13 +103,15 @@ void TweenRunner::Update(World& world, float dt) {
     }
     std::erase_if(tweens_, [](const Running& t) { return !t.object; });
     for (auto& done : completions) done();
+    completions.clear();
+    if (completions_.empty()) completions_.swap(completions);
 }
 
 namespace Tween {
-void Move(SceneObject& o, TweenSpec s) { o.world().tweens().Start(o, TweenKind::Move, std::move(s)); }
-void Rotate(SceneObject& o, TweenSpec s) { o.world().tweens().Start(o, TweenKind::Rotate, std::move(s)); }
-void Scale(SceneObject& o, TweenSpec s) { o.world().tweens().Start(o, TweenKind::Scale, std::move(s)); }
-void Cancel(SceneObject& o) { o.world().tweens().CancelAll(o.Id()); }
+void Move(SceneObject& o, TweenSpec s) { detail::TweensOf(o).Start(o, TweenKind::Move, std::move(s)); }
+void Rotate(SceneObject& o, TweenSpec s) { detail::TweensOf(o).Start(o, TweenKind::Rotate, std::move(s)); }
+void Scale(SceneObject& o, TweenSpec s) { detail::TweensOf(o).Start(o, TweenKind::Scale, std::move(s)); }
+void Cancel(SceneObject& o) { detail::TweensOf(o).CancelAll(o.Id()); }
 }  // namespace Tween
 
 }  // namespace platform

@@ -9,8 +9,13 @@
 
 namespace platform {
 
-class World;
 class SceneObject;
+class TweenRunner;
+
+namespace detail {
+// The runner of the object's world; the scene, which owns both, supplies it.
+TweenRunner& TweensOf(SceneObject& object);
+}  // namespace detail
 
 enum class TweenKind { Move, Rotate, Scale };
 enum class TweenLoop { None, PingPong };
@@ -38,8 +43,9 @@ public:
     bool IsTweening(ObjectId object) const;
     size_t Count() const { return tweens_.size(); }
 
-    // Advances every tween by dt seconds of game time.
-    void Update(World& world, float dt);
+    // Advances every tween by dt seconds of game time. Objects resolve as handles do,
+    // against the current world.
+    void Update(float dt);
 
 private:
     struct Running {
@@ -57,6 +63,7 @@ private:
     void Apply(SceneObject& object, const Running& t, float eased);
 
     std::vector<Running> tweens_;
+    std::vector<std::function<void()>> completions_;  // reused, so a frame's pass does not allocate
 };
 
 // Starting tweens from components reads best through these.

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -220,3 +223,155 @@ TEST_F(SceneTest, FramePassesReachOverriddenAndInheritedHooksOnly) {
 }
 
 }  // namespace
+
+// Deferred component destroys are resolved when the flush reaches them: an earlier
+// OnDestroy that destroys a later entry's whole object at once must leave that entry
+// with nothing to do, not with a pointer into freed memory.
+class DestroysOtherObject : public Component {
+public:
+    Ref<SceneObject> victim;
+    void OnDestroy() override {
+        if (SceneObject* o = victim.Get()) world().DestroyImmediate(*o);
+    }
+};
+
+TEST_F(SceneTest, DeferredComponentDestroyOutlivesItsObjectDestroyedByAnEarlierEntry) {
+    SceneObject& first = world.CreateObject("first");
+    SceneObject& second = world.CreateObject("second");
+    auto& killer = first.AddComponent<DestroysOtherObject>();
+    auto& doomed = second.AddComponent<Recorder>(journal, "second");
+    killer.victim = second;
+    Frame(world);
+    first.DestroyComponent(killer);
+    second.DestroyComponent(doomed);
+    world.FlushFrameEnd();
+    EXPECT_EQ(world.Find("second"), nullptr);
+    EXPECT_EQ(first.GetComponent<DestroysOtherObject>(), nullptr);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "second:OnDestroy"), 1);
+    Frame(world);
+}
+
+// One frame's deferred destroys go in one teardown: a child queued before its parent,
+// a tree whose OnDestroy destroys a later tree at once, and a component queued on an
+// object that goes as well must each run their hooks once and free each object once.
+class DestroysLater : public Component {
+public:
+    Journal* journal = nullptr;
+    Ref<SceneObject> later;
+    void OnDestroy() override {
+        journal->lines.push_back(gameObject().name() + ":OnDestroy");
+        if (SceneObject* o = later.Get()) world().DestroyImmediate(*o);
+    }
+};
+
+TEST_F(SceneTest, ABatchOfDeferredDestroysTearsEachTreeDownOnce) {
+    SceneObject& parent = world.CreateObject("parent");
+    SceneObject& child = world.CreateObject("child", &parent);
+    SceneObject& other = world.CreateObject("other");
+    SceneObject& last = world.CreateObject("last");
+    SceneObject& keeper = world.CreateObject("keeper");
+    SceneObject& kept = world.CreateObject("kept", &keeper);
+    SceneObject& gone = world.CreateObject("gone", &keeper);
+    child.AddComponent<Recorder>(journal, "child");
+    auto& trigger = other.AddComponent<DestroysLater>();
+    trigger.journal = &journal;
+    trigger.later = last;
+    auto& lastRec = last.AddComponent<Recorder>(journal, "last");
+    gone.AddComponent<Recorder>(journal, "gone");
+    Frame(world);
+
+    world.Destroy(child);
+    world.Destroy(parent);
+    world.Destroy(other);
+    world.Destroy(gone);
+    last.DestroyComponent(lastRec);
+    world.Destroy(last);
+    world.FlushFrameEnd();
+
+    for (const char* line : {"child:OnDestroy", "other:OnDestroy", "last:OnDestroy", "gone:OnDestroy"})
+        EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), line), 1) << line;
+    EXPECT_EQ(world.ObjectCount(), 2u);
+    ASSERT_EQ(world.Roots(), (std::vector<SceneObject*>{&keeper}));
+    EXPECT_EQ(keeper.transform().childCount(), 1);
+    EXPECT_EQ(keeper.transform().GetChild(0), &kept.transform());
+    Frame(world);
+}
+
+// A component's serial resolves in one step and never again once the component is
+// gone, even when a newcomer takes its slot; its timers die with it.
+class Pinger : public Component {
+public:
+    int* fired = nullptr;
+    void Ping() { ++*fired; }
+};
+
+TEST_F(SceneTest, ComponentHandlesAndTimersDieWithTheComponentAcrossSlotReuse) {
+    int fired = 0;
+    SceneObject& o = world.CreateObject("o");
+    auto& pinger = o.AddComponent<Pinger>();
+    pinger.fired = &fired;
+    pinger.Invoke(&Pinger::Ping, 0.5f);
+    Ref<Pinger> handle(pinger);
+    const uint64_t serial = pinger.Serial();
+    EXPECT_EQ(world.ResolveComponent(serial), &pinger);
+    EXPECT_TRUE(world.IsAlive(serial));
+
+    o.DestroyComponent(pinger);
+    EXPECT_FALSE(world.IsAlive(serial)) << "a component marked for destruction lets no timer fire";
+    world.FlushFrameEnd();
+    auto& newcomer = o.AddComponent<Pinger>();
+    newcomer.fired = &fired;
+    EXPECT_NE(newcomer.Serial(), serial);
+    EXPECT_EQ(newcomer.Serial() & 0xffffffffu, serial & 0xffffffffu) << "the freed slot is reused";
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(world.ResolveComponent(serial), nullptr);
+    EXPECT_FALSE(newcomer.IsInvoking());
+    platform::test::Frames(world, 1.0f);
+    EXPECT_EQ(fired, 0);
+}
+
+// The hook passes call components in the order they were attached, across objects;
+// one attached during a pass waits for the next frame, one destroyed at once during
+// a pass is skipped, and a disabled one keeps its place for when it comes back.
+class Orderly : public Component {
+public:
+    Orderly(Journal& j, std::string name) : j_(j), name_(std::move(name)) {}
+    std::function<void()> onUpdate;
+    void Update() override {
+        j_.lines.push_back(name_ + ":Update");
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void LateUpdate() override { j_.lines.push_back(name_ + ":LateUpdate"); }
+
+private:
+    Journal& j_;
+    std::string name_;
+};
+
+TEST_F(SceneTest, HookPassesKeepAttachOrderThroughAdditionsAndRemovals) {
+    SceneObject& a = world.CreateObject("a");
+    SceneObject& b = world.CreateObject("b");
+    auto& a1 = a.AddComponent<Orderly>(journal, "a1");
+    b.AddComponent<Orderly>(journal, "b1");
+    auto& a2 = a.AddComponent<Orderly>(journal, "a2");
+    SceneObject& c = world.CreateObject("c");
+    c.AddComponent<Orderly>(journal, "c1");
+    Frame(world);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a1:Update", "b1:Update", "a2:Update", "c1:Update",
+                                                       "a1:LateUpdate", "b1:LateUpdate", "a2:LateUpdate",
+                                                       "c1:LateUpdate"}));
+    journal.lines.clear();
+    a1.onUpdate = [&] {
+        b.AddComponent<Orderly>(journal, "b2");
+        world.DestroyImmediate(c);
+        a2.SetEnabled(false);
+    };
+    Frame(world);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a1:Update", "b1:Update", "a1:LateUpdate", "b1:LateUpdate"}));
+    journal.lines.clear();
+    a2.SetEnabled(true);
+    Frame(world);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a1:Update", "b1:Update", "a2:Update", "b2:Update",
+                                                       "a1:LateUpdate", "b1:LateUpdate", "a2:LateUpdate",
+                                                       "b2:LateUpdate"}));
+}

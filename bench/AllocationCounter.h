@@ -1,0 +1,36 @@
+#pragma once
+
+// Heap allocations made through operator new, counted by a replacement of the global
+// operator new that every benchmark program links (AllocationCounter.cpp). Memory the
+// GL driver or other C code takes with malloc is not counted: the figure is what our
+// own code allocates, which is what a steady frame must keep at zero.
+#include <cstdint>
+
+#include <benchmark/benchmark.h>
+
+namespace brevlo::bench {
+
+// Allocations so far, on every thread.
+uint64_t AllocationCount();
+
+// Counts the allocations made inside each call of `body`, and after the run reports
+// their mean per call as the counter "allocs" (the goal for a steady frame is 0).
+class AllocationMeter {
+public:
+    template <class Body>
+    void Measure(Body&& body) {
+        const uint64_t before = AllocationCount();
+        body();
+        allocations_ += AllocationCount() - before;
+        ++calls_;
+    }
+    void Report(benchmark::State& state) const {
+        if (calls_ > 0) state.counters["allocs"] = static_cast<double>(allocations_) / static_cast<double>(calls_);
+    }
+
+private:
+    uint64_t allocations_ = 0;
+    uint64_t calls_ = 0;
+};
+
+}  // namespace brevlo::bench
