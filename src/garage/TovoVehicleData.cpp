@@ -111,6 +111,11 @@ TovoVehicleData* TovoVehicleData::Find() {
     return world ? Find(*world) : nullptr;
 }
 
+TovoVehicleData& TovoVehicleData::FindOrCreate(platform::World& world) {
+    if (TovoVehicleData* existing = Find(world)) return *existing;
+    return world.CreateObject("TovoVehicleData").AddComponent<TovoVehicleData>();
+}
+
 bool TovoVehicleData::FirstReport(const std::string& message) { return reported_.insert(message).second; }
 
 void TovoVehicleData::ReportOnce(std::string_view what, int position, size_t count) {

@@ -49,6 +49,9 @@ public:
     static TovoVehicleData* Find(const platform::World& world);
     // The same in the current world (null when there is none).
     static TovoVehicleData* Find();
+    // The catalogue that survives from an earlier scene, or a new one in `world`: the
+    // first scene of a run that dresses a car makes it.
+    static TovoVehicleData& FindOrCreate(platform::World& world);
 
     // Entry `position` (0-based) of `list`. A position outside the list picks entry 0,
     // and an empty list gives null; either is logged once per `what` and position for

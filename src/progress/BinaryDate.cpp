@@ -30,13 +30,32 @@ std::optional<int64_t> BinaryDate::ParseInt64(std::string_view text) {
     return value;
 }
 
-std::optional<platform::Ticks> BinaryDate::DecodeLocal(std::string_view text, const platform::WallClock& clock) {
-    const std::optional<int64_t> parsed = ParseInt64(text);
+namespace {
+// The ticks field of a stored text and whether it carries the local-time marker.
+struct Decoded {
+    platform::Ticks ticks;
+    bool marked;
+};
+std::optional<Decoded> Decode(std::string_view text) {
+    const std::optional<int64_t> parsed = BinaryDate::ParseInt64(text);
     if (!parsed) return std::nullopt;
     const auto bits = static_cast<uint64_t>(*parsed);
-    const auto ticks = static_cast<platform::Ticks>(bits & kTicksMask);
-    if ((bits & kLocalMarker) == 0) return ticks;  // not the game's form: taken as local ticks as they are
-    return ticks + clock.UtcOffsetAt(ticks);
+    return Decoded{static_cast<platform::Ticks>(bits & kTicksMask), (bits & kLocalMarker) != 0};
+}
+}  // namespace
+
+std::optional<platform::Ticks> BinaryDate::DecodeLocal(std::string_view text, const platform::WallClock& clock) {
+    const std::optional<Decoded> d = Decode(text);
+    if (!d) return std::nullopt;
+    if (!d->marked) return d->ticks;  // not the game's form: taken as local ticks as they are
+    return d->ticks + clock.UtcOffsetAt(d->ticks);
+}
+
+std::optional<platform::Ticks> BinaryDate::DecodeUtc(std::string_view text, const platform::WallClock& clock) {
+    const std::optional<Decoded> d = Decode(text);
+    if (!d) return std::nullopt;
+    if (d->marked) return d->ticks;
+    return d->ticks - clock.UtcOffsetAt(d->ticks);
 }
 
 }  // namespace brevlo

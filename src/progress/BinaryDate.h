@@ -22,6 +22,11 @@ public:
     // The local date-time (ticks) of a stored text, or nothing when the text is not a
     // signed 64-bit decimal number.
     static std::optional<platform::Ticks> DecodeLocal(std::string_view text, const platform::WallClock& clock);
+    // The UTC instant of a stored text, so that two instants compare without the
+    // daylight-saving shifts of local time; nothing when the text does not decode. A
+    // value without the local marker holds local ticks and is moved back to UTC by the
+    // offset of that time.
+    static std::optional<platform::Ticks> DecodeUtc(std::string_view text, const platform::WallClock& clock);
     // Strict signed 64-bit decimal: optional '-', digits only, in range.
     static std::optional<int64_t> ParseInt64(std::string_view text);
 };

@@ -179,16 +179,10 @@ SceneObject& Indicator(World& world, const std::string& name, SceneObject* paren
     return o;
 }
 
-TovoVehicleData& Catalogue(World& world) {
-    if (TovoVehicleData* existing = TovoVehicleData::Find()) return *existing;
-    SceneObject& o = world.CreateObject("TovoVehicleData");
-    return o.AddComponent<TovoVehicleData>();
-}
-
 }  // namespace
 
 void BuildGamePlayScene(World& world) {
-    TovoVehicleData& looks = Catalogue(world);
+    TovoVehicleData& looks = TovoVehicleData::FindOrCreate(world);
 
     // Light and weather: a clear day, and the storm set that the truck levels switch to.
     auto daySky = Sky("DaySky", Color::Hex(0x3f7fd0), Color::Hex(0xcfe3f2), Color::Hex(0xffffff), 0.45f);

@@ -1,12 +1,39 @@
 #include "scenes/VehicleSelectionScene.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "garage/CameraRotateEffect.h"
+#include "garage/CarModels.h"
+#include "garage/FreeLookRig.h"
+#include "garage/OnFreeLook.h"
+#include "garage/SetCarPos.h"
+#include "garage/StickerMotifs.h"
+#include "garage/TovoVehicleData.h"
+#include "garage/TovoVehicleSelection.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralTextures.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/World.h"
 #include "platform/store/Prefs.h"
+#include "platform/time/Time.h"
+#include "platform/tween/TweenRunner.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DragArea.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/UiKit.h"
@@ -17,39 +44,531 @@ using namespace platform;
 
 namespace {
 
-// In --demo nobody is at the controls: take the first car after a moment.
-class GarageDemoPress : public Component {
+// The showroom floor stands at this height, so that SetCarPos's standing height puts
+// a car back on the turntable.
+constexpr float kDeck = SetCarPos::kHeight;
+// Where the car stands: the turntable's middle.
+constexpr Vec3 kStage{0, kDeck, 0};
+// The cars show their front three-quarter to the camera at the rig's first view.
+constexpr float kCarYaw = 212;
+
+// The panels' parent pivot (a share of the screen's height) and the panels' height:
+// with these, y 245 and 252 hang a panel under the tabs and y 682 puts it above the
+// top edge (pivot + 682 - height > 720).
+constexpr float kPanelPivot = 395.0f / 720.0f;
+constexpr float kPanelHeight = 350;
+
+constexpr Color kGold = Color::Hex(0xfca311);
+constexpr Color kTile = Color::Hex(0x2a3a63);
+
+// ------------------------------------------------------------------------------------
+// Small behaviours of this scene only.
+
+// The turntable turns the shown car slowly until the player first touches the screen,
+// then holds still so the tab views and the player's own swings stay put.
+class Turntable : public Component {
 public:
-    Ref<Button> button;
-    void Start() override {
-        if (Application::demoMode()) Invoke(&GarageDemoPress::Press, 2.0f);
+    float degreesPerSecond = 7;
+    void Update() override {
+        if (Input::GetMouseButtonDown(0) || Input::touchCount() > 0) held_ = true;
+        if (!held_) transform().Rotate({0, degreesPerSecond * Time::deltaTime(), 0});
     }
-    void Press() {
-        if (Button* b = button.Get()) b->onClick.Invoke();
+
+private:
+    bool held_ = false;
+};
+
+// The unlock banner pops in when shown and leaves by itself after a few seconds.
+class BannerPop : public Component {
+public:
+    static constexpr float kShowSeconds = 4.0f;
+    void OnEnable() override {
+        transform().localScale = {0.4f, 0.4f, 1};
+        Tween::Scale(gameObject(), {.target = {1, 1, 1}, .duration = 0.45f, .ease = Ease::OutBack});
+        CancelInvoke();
+        Invoke(&BannerPop::Hide, kShowSeconds);
+    }
+    void Hide() { gameObject().SetActive(false); }
+};
+
+// "CAR 2 · SALOON" and its lock state, following the shown car.
+class CarCaption : public Component {
+public:
+    Ref<TovoVehicleSelection> garage;
+    Ref<Text> name;
+    Ref<Text> state;
+    void Update() override {
+        const TovoVehicleSelection* g = garage.Get();
+        if (!g) return;
+        const bool locked = g->counter >= TovoVehicleSelection::StoredUnlockCount();
+        if (g->counter == shown_ && locked == locked_) return;
+        shown_ = g->counter;
+        locked_ = locked;
+        const int car = shown_ + 1;
+        if (Text* t = name.Get()) t->text = "CAR " + std::to_string(car) + "  " + std::string(CarModels::KindName(car));
+        if (Text* t = state.Get()) {
+            t->text = locked ? "LOCKED" : "READY TO DRIVE";
+            t->color = locked ? ui::palette::Stop : ui::palette::Go;
+        }
+    }
+
+private:
+    int shown_ = -1;
+    bool locked_ = false;
+};
+
+// Rings the choice the shown car wears now, so a panel tells the stored look at a glance.
+class ChoiceRing : public Component {
+public:
+    Ref<TovoVehicleSelection> garage;
+    Ref<Image> ring;
+    std::string_view prefix;  // the per-car key this choice writes
+    int value = 0;            // the stored value of this choice (its position + 1)
+    void Update() override {
+        const TovoVehicleSelection* g = garage.Get();
+        Image* r = ring.Get();
+        if (!g || !r) return;
+        if (g->counter != car_) {
+            car_ = g->counter;
+            key_ = keys::PerCarKey(prefix, car_ + 1);
+        }
+        r->color.a = Prefs::GetInt(key_) == value ? 1.0f : 0.0f;
+    }
+
+private:
+    int car_ = -1;
+    std::string key_;
+};
+
+// A tab reads as chosen while its panel is on screen.
+class TabMark : public Component {
+public:
+    Ref<SceneObject> panel;
+    Ref<Image> face;
+    void Update() override {
+        const SceneObject* p = panel.Get();
+        Image* f = face.Get();
+        if (!p || !f) return;
+        const bool open = p->transform().localPosition.y < 400;
+        f->color = open ? kGold : kTile;
     }
 };
+
+// In --demo nobody is at the controls: paint the car, then take it.
+class GarageDemoPress : public Component {
+public:
+    Ref<TovoVehicleSelection> garage;
+    void Start() override {
+        if (!Application::demoMode()) return;
+        Invoke(&GarageDemoPress::Paint, 1.5f);
+        Invoke(&GarageDemoPress::Select, 3.0f);
+    }
+    void Paint() {
+        if (TovoVehicleSelection* g = garage.Get()) g->PaintCar(3);
+    }
+    void Select() {
+        if (TovoVehicleSelection* g = garage.Get()) g->SelectButton();
+    }
+};
+
+// ------------------------------------------------------------------------------------
+// The stage.
+
+SceneObject& Solid(World& world, const std::string& name, SceneObject* parent, Mesh mesh,
+                   std::shared_ptr<Material> material, bool shadows = true) {
+    SceneObject& o = world.CreateObject(name, parent);
+    MeshRenderer& r = o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(material));
+    r.castShadows = shadows;
+    return o;
+}
+
+std::shared_ptr<Material> Lit(const char* name, Color color, float gloss) {
+    auto m = Material::Create(ShaderKind::Lit, color, name);
+    m->SetFloat("_Glossiness", gloss);
+    return m;
+}
+
+// A dark studio: a polished floor, a ring of tall panels curving round behind the car
+// like a photographer's backdrop, light strips overhead and a turntable with a lit rim.
+SceneObject& BuildStage(World& world) {
+    SceneObject& stage = world.CreateObject("Showroom");
+
+    Mesh floor = MeshBuilder::Box({60, 0.2f, 60}, Color::Hex(0x1b2130));
+    MeshBuilder::Transform(floor, glm::translate(Mat4(1.0f), Vec3{0, kDeck - 0.2f, 0}));
+    Solid(world, "Floor", &stage, std::move(floor), Lit("ShowroomFloor", Color::White(), 0.85f), false);
+
+    // The backdrop: 40 panels on a circle, open towards the camera's side of the room.
+    Mesh wall;
+    constexpr float kRadius = 15;
+    constexpr int kPanels = 40;
+    for (int i = 0; i < kPanels; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kPanels;
+        const float shade = 0.85f + 0.15f * std::cos(a * 3);
+        Mat4 at = glm::translate(Mat4(1.0f), Vec3{std::sin(a) * kRadius, kDeck + 4.5f, std::cos(a) * kRadius});
+        at = glm::rotate(at, a, Vec3{0, 1, 0});
+        MeshBuilder::Append(wall, MeshBuilder::Box({2.5f, 9, 0.3f}, Color{0.23f * shade, 0.27f * shade, 0.36f * shade, 1}),
+                            at);
+        // A glowing seam along the foot of the wall: the cove light.
+        MeshBuilder::Append(wall, MeshBuilder::Box({2.4f, 0.06f, 0.1f}, Color::White()),
+                                glm::translate(at, Vec3{0, -4.35f, -0.25f}));
+    }
+    Solid(world, "Backdrop", &stage, std::move(wall), Lit("ShowroomWall", Color::White(), 0.1f), false);
+
+    // Light strips: a square of bright bars above the car.
+    Mesh strips;
+    for (int side = 0; side < 4; ++side) {
+        const Mat4 turn = glm::rotate(Mat4(1.0f), glm::half_pi<float>() * static_cast<float>(side), Vec3{0, 1, 0});
+        MeshBuilder::Append(strips, MeshBuilder::Box({8, 0.08f, 0.35f}, Color::White()),
+                            glm::translate(turn, Vec3{0, kDeck + 7.5f, 4}));
+    }
+    Mesh ceiling = MeshBuilder::Box({60, 0.2f, 60}, Color::Hex(0x0d111b));
+    MeshBuilder::Transform(ceiling, glm::translate(Mat4(1.0f), Vec3{0, kDeck + 9.1f, 0}));
+    Solid(world, "Ceiling", &stage, std::move(ceiling), Lit("ShowroomCeiling", Color::White(), 0), false);
+    Solid(world, "LightStrips", &stage, std::move(strips),
+          Material::Create(ShaderKind::Unlit, Color::Hex(0xfff6e6), "ShowroomStrip"), false);
+
+    SceneObject& table = world.CreateObject("Turntable", &stage);
+    table.transform().localPosition = kStage;
+    Solid(world, "Plate", &table, MeshBuilder::Cylinder(3.4f, 0.08f, 64, Color::Hex(0x3a4150)),
+          Lit("TurntablePlate", Color::White(), 0.7f), false)
+        .transform()
+        .localPosition = {0, -0.04f, 0};
+    // The plate's rim light and the floor's ring around it.
+    Solid(world, "Rim", &stage, MeshBuilder::Cylinder(3.5f, 0.05f, 64, kGold),
+          Material::Create(ShaderKind::Unlit, Color::White(), "TurntableRim"), false)
+        .transform()
+        .localPosition = {0, kDeck - 0.07f, 0};
+    // A soft pool of light on the plate, as from the strips above.
+    Mesh pool = MeshBuilder::Plane({6.4f, 6.4f});
+    MeshBuilder::Transform(pool, glm::translate(Mat4(1.0f), Vec3{0, 0.005f, 0}));
+    auto glow = Material::Create(ShaderKind::Transparent, Color{1, 0.97f, 0.9f, 0.22f}, "TurntableGlow");
+    glow->SetMainTexture(ProceduralTextures::Disc(128));
+    Solid(world, "Glow", &table, std::move(pool), glow, false);
+    table.AddComponent<Turntable>();
+    return table;
+}
+
+// Each car on the turntable, dressed as a garage car, with its Select shot.
+std::vector<Ref<SceneObject>> BuildCars(World& world, SceneObject& table, TovoVehicleData& looks) {
+    std::vector<Ref<SceneObject>> cars;
+    for (int car = 1; car <= keys::kCarCount; ++car) {
+        SceneObject& model = CarModels::BuildDressed(world, car, CarLookRole::Garage, looks, &table);
+        model.transform().localRotation = EulerDegrees(0, kCarYaw, 0);
+        model.AddComponent<SetCarPos>();
+        const CarDimensions size = CarModels::Dimensions(car);
+        SceneObject& focus = world.CreateObject("ShotTarget", &model);
+        focus.transform().localPosition = {0, size.height * 0.55f, 0};
+        if (Transform* shot = model.transform().Find("RotateCam")) {
+            Camera& camera = shot->gameObject().AddComponent<Camera>();
+            camera.depth = 1;  // over the showroom camera while it shows
+            camera.clearFlags = CameraClearFlags::SolidColor;
+            camera.backgroundColor = Color::Hex(0x10141f);
+            camera.fieldOfView = 50;
+            CameraRotateEffect& effect = shot->gameObject().AddComponent<CameraRotateEffect>();
+            effect.speed = 1.6f;
+            effect.target = &focus;
+        }
+        // Left active: every car's CarSpecs seeds its look keys on the first frame, and
+        // the garage then hides all but the shown car in that same frame.
+        cars.push_back(&model);
+    }
+    return cars;
+}
+
+// ------------------------------------------------------------------------------------
+// The screen.
+
+// A padlock drawn in code: an arch over a rounded body with a keyhole.
+SceneObject& Padlock(SceneObject& parent, Vec2 at, float size) {
+    SceneObject& lock = ui::Node(parent, "Padlock", {0.5f, 0.5f}, at, {size, size});
+    SceneObject& shackle = ui::Node(lock, "Shackle", {0.5f, 0.5f}, {0, size * 0.16f}, {size * 0.62f, size * 0.62f});
+    Image& arch = ui::Panel(shackle, Color::Hex(0xd9dde6));
+    arch.texture = ProceduralTextures::Disc(128, 0.68f);
+    arch.fillMethod = Image::FillMethod::Vertical;
+    arch.fillOrigin = Image::Top;
+    arch.SetFillAmount(0.55f);
+    arch.raycastTarget = false;
+    SceneObject& body = ui::Node(lock, "Body", {0.5f, 0.5f}, {0, -size * 0.18f}, {size * 0.8f, size * 0.56f});
+    ui::Panel(body, kGold, size * 0.1f).raycastTarget = false;
+    SceneObject& hole = ui::Node(body, "Keyhole", {0.5f, 0.5f}, {0, size * 0.05f}, {size * 0.16f, size * 0.16f});
+    ui::Panel(hole, Color::Hex(0x3b2a05), size * 0.08f).raycastTarget = false;
+    SceneObject& slot = ui::Node(body, "Slot", {0.5f, 0.5f}, {0, -size * 0.07f}, {size * 0.07f, size * 0.18f});
+    ui::Panel(slot, Color::Hex(0x3b2a05), size * 0.03f).raycastTarget = false;
+    return lock;
+}
+
+// A choice button: its face shows what it chooses; a ring marks the shown car's choice.
+Button& Choice(SceneObject& panel, const std::string& name, Vec2 at, float size, std::function<void()> onClick,
+               TovoVehicleSelection& garage, std::string_view prefix, int value) {
+    Button& button = ui::Button(panel, name, "", {0, 1}, at, {size, size}, Color::Hex(0x0e1424), onClick);
+    button.gameObject().GetComponent<Image>()->cornerRadius = size * 0.5f;
+    SceneObject& ringObject = ui::Fill(button.gameObject(), "Ring");
+    Image& ring = ui::Panel(ringObject, Color::White());
+    ring.texture = ProceduralTextures::Disc(64, 0.82f);
+    ring.raycastTarget = false;
+    ChoiceRing& mark = button.gameObject().AddComponent<ChoiceRing>();
+    mark.garage = &garage;
+    mark.ring = &ring;
+    mark.prefix = prefix;
+    mark.value = value;
+    return button;
+}
+
+// The face inside a choice button, inset from its ring.
+Image& Face(Button& button, float inset) {
+    SceneObject& face = ui::Node(button.gameObject(), "Face", {0.5f, 0.5f}, {0, 0},
+                                 button.gameObject().GetComponent<RectTransform>()->Size() - Vec2{inset, inset});
+    Image& image = ui::Panel(face, Color::White(), 999);
+    image.raycastTarget = false;
+    return image;
+}
+
+SceneObject& PanelFrame(SceneObject& content, const std::string& name, float y) {
+    // Anchored at the parent's pivot, so its anchored y and its local y are one number.
+    SceneObject& panel = ui::Node(content, name, {0.5f, kPanelPivot}, {445, y}, {360, kPanelHeight});
+    panel.GetComponent<RectTransform>()->pivot = {0.5f, 1};
+    ui::Panel(panel, ui::palette::Panel, 22);
+    return panel;
+}
+
+void Heading(SceneObject& panel, const std::string& name, const std::string& text, float y) {
+    SceneObject& heading = ui::Node(panel, name, {0, 1}, {180, y}, {320, 36});
+    ui::Label(heading, text, 24, TextAnchor::MiddleLeft, ui::palette::Muted, true);
+}
+
+// Rows of choices from the top-left of a panel: `perRow` to a row, a pitch apart.
+constexpr float kPitch = 56, kChoice = 50;
+Vec2 Cell(int i, int perRow, float top) {
+    return {40 + kPitch * static_cast<float>(i % perRow), top - kPitch * static_cast<float>(i / perRow)};
+}
+
+struct Panels {
+    SceneObject* paint;
+    SceneObject* tyres;
+    SceneObject* stickers;
+};
+
+Panels BuildPanels(SceneObject& content, TovoVehicleSelection& g, TovoVehicleData& looks) {
+    using G = TovoVehicleSelection;
+    SceneObject& paint = PanelFrame(content, "paintData", G::kPaintPanelY);
+    Heading(paint, "PaintTitle", "BODY PAINT", -32);
+    for (int i = 0; i < static_cast<int>(looks.carColors.size()); ++i) {
+        Button& b = Choice(paint, "PaintCar" + std::to_string(i), Cell(i, 5, -86), kChoice, [&g, i] { g.PaintCar(i); }, g,
+                           keys::CarColor, i + 1);
+        Face(b, 10).color = looks.carColors[static_cast<size_t>(i)];
+    }
+    SceneObject& hint = ui::Node(paint, "PaintHint", {0.5f, 0}, {0, 60}, {320, 60});
+    ui::Label(hint, "Paint is free. Your choice\nis saved on the car at once.", 20, TextAnchor::MiddleCenter,
+              ui::palette::Muted);
+
+    SceneObject& tyres = PanelFrame(content, "tyresData", G::kPanelAwayY);
+    Heading(tyres, "TreadTitle", "TYRE TREAD", -32);
+    for (int i = 0; i < static_cast<int>(looks.tyreTextures.size()); ++i) {
+        Button& b = Choice(tyres, "ChangeTyres" + std::to_string(i), Cell(i, 5, -86), kChoice, [&g, i] { g.ChangeTyres(i); },
+                           g, keys::Tyre, i + 1);
+        Image& face = Face(b, 10);
+        face.texture = looks.tyreTextures[static_cast<size_t>(i)];
+        face.color = Color::Hex(0x9aa0a8);
+    }
+    Heading(tyres, "TyreColourTitle", "TYRE COLOUR", -150);
+    for (int i = 0; i < static_cast<int>(looks.tyreColors.size()); ++i) {
+        Button& b = Choice(tyres, "TyresColor" + std::to_string(i), Cell(i, 6, -204), kChoice, [&g, i] { g.TyresColor(i); },
+                           g, keys::TyreColor, i + 1);
+        Face(b, 10).color = looks.tyreColors[static_cast<size_t>(i)];
+    }
+
+    SceneObject& stickers = PanelFrame(content, "stickersData", G::kPanelAwayY);
+    Heading(stickers, "StickerTitle", "STICKER", -32);
+    for (int i = 0; i < StickerMotifs::kCount; ++i) {
+        Button& b = Choice(stickers, "ChangeStickers" + std::to_string(i), Cell(i, 4, -86), kChoice,
+                           [&g, i] { g.ChangeStickers(i); }, g, keys::CurrentSticker, i + 1);
+        Image& face = Face(b, 14);
+        face.texture = StickerMotifs::Get(i);
+        face.cornerRadius = 0;
+    }
+    Heading(stickers, "StickerColourTitle", "STICKER COLOUR", -200);
+    for (int i = 0; i < static_cast<int>(looks.stickerColors.size()); ++i) {
+        Button& b = Choice(stickers, "StickerColor" + std::to_string(i), Cell(i, 4, -254), kChoice,
+                           [&g, i] { g.StickerColor(i); }, g, keys::StickerColor, i + 1);
+        Face(b, 10).color = looks.stickerColors[static_cast<size_t>(i)];
+    }
+    return {&paint, &tyres, &stickers};
+}
+
+Button& Tab(SceneObject& content, const std::string& name, const std::string& caption, float x,
+            std::function<void()> onClick, SceneObject& panel) {
+    Button& tab = ui::Button(content, name, caption, {0.5f, 0.5f}, {x, 321}, {112, 50}, kTile, std::move(onClick));
+    TabMark& mark = tab.gameObject().AddComponent<TabMark>();
+    mark.panel = &panel;
+    mark.face = tab.gameObject().GetComponent<Image>();
+    return tab;
+}
 
 }  // namespace
 
 void BuildVehicleSelectionScene(World& world) {
-    if (Prefs::GetInt(keys::CurrentCar) == 0) Prefs::SetInt(keys::CurrentCar, 1);
-    SceneObject& canvas = ui::Canvas(world, "Canvas");
-    ui::Panel(ui::Fill(canvas, "Background"), ui::palette::Night);
-    SceneObject& heading = ui::Node(canvas, "Title", {0.5f, 1}, {0, -110}, {1000, 120});
-    ui::Label(heading, "GARAGE", 72, TextAnchor::MiddleCenter, ui::palette::Accent, true);
-    Button* first = nullptr;
+    TovoVehicleData& looks = TovoVehicleData::FindOrCreate(world);
+
+    RenderSettings::ambientLight = Color::Hex(0x8d9ab8);
+    RenderSettings::ambientGroundColor = Color::Hex(0x2a2f3a);
+    RenderSettings::ambientIntensity = 0.85f;
+    RenderSettings::shadowDistance = 30;
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color::Hex(0x141a27);
+    RenderSettings::fogStartDistance = 14;
+    RenderSettings::fogEndDistance = 40;
+
+    SceneObject& sun = world.CreateObject("KeyLight");
+    sun.transform().SetLocalEulerAngles({58, 28, 0});
+    Light& key = sun.AddComponent<Light>();
+    key.intensity = 1.1f;
+    key.color = Color::Hex(0xfff1de);
+    key.shadowStrength = 0.7f;
+
+    SceneObject& table = BuildStage(world);
+    const std::vector<Ref<SceneObject>> cars = BuildCars(world, table, looks);
+
+    // The rig: freeLook turns about the car, pivot tilts, mCam sits back along it.
+    SceneObject& freeLook = world.CreateObject("freeLook");
+    freeLook.transform().localPosition = kStage;
+    SceneObject& pivot = world.CreateObject("pivot", &freeLook);
+    pivot.transform().localPosition = {0, 0.8f, 0};
+    SceneObject& mCam = world.CreateObject("mCam", &pivot);
+    mCam.SetTag("MainCamera");
+    mCam.transform().localPosition = {0, 3.2f, -12};  // the entrance: the first flight comes in from here
+    mCam.transform().SetLocalEulerAngles({14, 17, 0});
+    Camera& camera = mCam.AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color::Hex(0x141a27);
+    camera.fieldOfView = 50;
+    camera.farClipPlane = 120;
+    FreeLookRig& rig = freeLook.AddComponent<FreeLookRig>();
+    rig.autoTargetPlayer = false;
+    rig.tiltMax = 35;
+    rig.tiltMin = 15;
+    freeLook.AddComponent<OnFreeLook>();
+
+    SceneObject& unlockSound = world.CreateObject("UnlockSound");
+    AudioSource& chime = unlockSound.AddComponent<AudioSource>();
+    chime.clip = SoundSynth::Get(SoundSynth::kUnlockChime);
+    chime.playOnAwake = false;
+
+    SceneObject& controller = world.CreateObject("TovoVehicleSelection");
+    TovoVehicleSelection& g = controller.AddComponent<TovoVehicleSelection>();
+    g.mCam = &mCam;
+    g.cars = cars;
+    g.freeLook = &freeLook;
+    g.pivot = &pivot;
     for (int car = 1; car <= keys::kCarCount; ++car) {
-        const float x = (car - 3) * 200.0f;
-        Button& b = ui::Button(canvas, "Car" + std::to_string(car), "CAR " + std::to_string(car), {0.5f, 0.5f},
-                               {x, 20}, {170, 110}, ui::palette::Go, [&world, car] {
-                                   Prefs::SetInt(keys::CurrentCar, car);
-                                   world.scenes().LoadScene("TovoGamePlay");
-                               });
-        if (car == 1) first = &b;
+        // Sit back by the car's length and look a little down; turned so the car stands
+        // left of the screen's middle, clear of the choice panel.
+        const CarDimensions size = CarModels::Dimensions(car);
+        g.pos.push_back({0.3f, 1.1f + size.height * 0.25f, -(size.length * 1.3f + 3.2f)});
+        g.rot.push_back({8, 11, 0, 0});
     }
-    ui::Button(canvas, "Back", "BACK", {0.5f, 0}, {0, 90}, {240, 80}, ui::palette::Accent,
-               [&world] { world.scenes().LoadScene("TovoLevelSelection"); });
-    world.CreateObject("Demo").AddComponent<GarageDemoPress>().button = first;
+    g.freeLookPos = {kStage};
+    g.pivotPos = {{0, 0.8f, 0}};
+    g.freeLookRot = {{0, FreeLookRig::kPaintLook, 0, 0}, {0, FreeLookRig::kTyreLook, 0, 0}};
+    g.pivotRot = {{FreeLookRig::kPaintTilt, 0, 0, 0}, {FreeLookRig::kTyreTilt, 0, 0, 0}};
+
+    // --- the screen ----------------------------------------------------------------
+    SceneObject& canvas = ui::Canvas(world, "Canvas");
+    SceneObject& pad = ui::Fill(canvas, "touchPad");
+    ui::Panel(pad, Color::Clear());
+    pad.AddComponent<DragArea>();
+
+    // The lock over a locked car, centred where the car stands on screen.
+    SceneObject& carLock = ui::Fill(canvas, "carLock");
+    ui::Panel(ui::Fill(carLock, "Veil"), Color{0.03f, 0.04f, 0.08f, 0.45f}).raycastTarget = false;
+    Padlock(carLock, {-180, 40}, 150);
+    SceneObject& lockText = ui::Node(carLock, "LockText", {0.5f, 0.5f}, {-180, -70}, {400, 50});
+    ui::Label(lockText, "LOCKED", 40, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    carLock.SetActive(false);
+
+    SceneObject& ind = ui::Node(canvas, "Ind", {0.5f, 0.5f}, {-180, -140}, {620, 64});
+    ui::Panel(ind, Color::Hex(0x0e1424, 0.92f), 30).raycastTarget = false;
+    SceneObject& indTextObject = ui::Fill(ind, "indText");
+    Text& indText = ui::Label(indTextObject, "", 26, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    ind.SetActive(false);
+
+    // Header: Back, the garage's name and the shown car.
+    SceneObject& header = ui::Node(canvas, "Header", {0, 1}, {400, -58}, {400, 90});
+    SceneObject& carName = ui::Node(header, "carName", {0, 1}, {200, -28}, {400, 44});
+    Text& nameText = ui::Label(carName, "", 34, TextAnchor::MiddleLeft, ui::palette::Ink, true);
+    SceneObject& carState = ui::Node(header, "carState", {0, 1}, {200, -66}, {400, 30});
+    Text& stateText = ui::Label(carState, "", 22, TextAnchor::MiddleLeft, ui::palette::Go, true);
+    CarCaption& caption = header.AddComponent<CarCaption>();
+    caption.garage = &g;
+    caption.name = &nameText;
+    caption.state = &stateText;
+
+    Button& back = ui::Button(canvas, "GotoMenu", "\u2190 BACK", {0, 1}, {95, -58}, {150, 60}, kTile, [&g] { g.GotoMenu(); });
+    Button& left = ui::Button(canvas, "LeftButton", "\u2190", {0.5f, 0.5f}, {-560, -10}, {84, 84}, kTile,
+                              [&g] { g.LeftButton(); });
+    Button& right = ui::Button(canvas, "RightButton", "\u2192", {0.5f, 0.5f}, {200, -10}, {84, 84}, kTile,
+                               [&g] { g.RightButton(); });
+    for (Button* arrow : {&left, &right}) {
+        arrow->gameObject().GetComponent<Image>()->cornerRadius = 42;
+        if (Text* glyph = arrow->gameObject().transform().Find("Text")->gameObject().GetComponent<Text>())
+            glyph->fontSize = 48;
+    }
+    Button& select = ui::Button(canvas, "SelectButton", "SELECT", {0.5f, 0}, {-180, 70}, {300, 84}, ui::palette::Go,
+                                [&g] { g.SelectButton(); });
+
+    SceneObject& content = ui::Fill(canvas, "content");
+    // The panels slide along their local y, measured from this pivot: on screen they hang
+    // below the tabs, and sent away they clear the top edge.
+    content.GetComponent<RectTransform>()->pivot = {0.5f, kPanelPivot};
+    const Panels panels = BuildPanels(content, g, looks);
+    Button& paintTab = Tab(content, "PaintButton", "PAINT", 335, [&g] { g.PaintButton(); }, *panels.paint);
+    Button& tyresTab = Tab(content, "TyresButton", "TYRES", 445, [&g] { g.TyresButton(); }, *panels.tyres);
+    Button& stickersTab =
+        Tab(content, "StickersButton", "STICKERS", 555, [&g] { g.StickersButton(); }, *panels.stickers);
+    g.paintData = panels.paint;
+    g.tyresData = panels.tyres;
+    g.stickersData = panels.stickers;
+    g.content = &content;
+    for (Button* b : {&back, &left, &right, &select, &paintTab, &tyresTab, &stickersTab})
+        g.allButtons.push_back(&b->gameObject());
+
+    // The unlock banner, over everything but the loading panel.
+    SceneObject& congrats = ui::Node(canvas, "congrats", {0.5f, 0.5f}, {0, 150}, {780, 150});
+    ui::Panel(congrats, kGold, 28).raycastTarget = false;
+    SceneObject& star = ui::Node(congrats, "Headline", {0.5f, 1}, {0, -52}, {760, 70});
+    ui::Label(star, "\u2605 NEW CAR UNLOCKED \u2605", 52, TextAnchor::MiddleCenter, Color::Hex(0x1a1300), true).shadow =
+        false;
+    SceneObject& sub = ui::Node(congrats, "Subline", {0.5f, 0}, {0, 34}, {760, 40});
+    ui::Label(sub, "It stands in your garage: step to it with the arrows", 24, TextAnchor::MiddleCenter,
+              Color::Hex(0x3b2a05), true)
+        .shadow = false;
+    congrats.AddComponent<BannerPop>();
+    congrats.SetActive(false);
+
+    // The loading panel after Select.
+    SceneObject& loading = ui::Fill(canvas, "loading");
+    ui::Panel(loading, Color::Hex(0x0b0f1a));
+    SceneObject& loadingTitle = ui::Node(loading, "LoadingTitle", {0.5f, 0.5f}, {0, 90}, {900, 80});
+    ui::Label(loadingTitle, "GETTING YOUR CAR READY", 48, TextAnchor::MiddleCenter, kGold, true);
+    SceneObject& track = ui::Node(loading, "Track", {0.5f, 0.5f}, {0, -10}, {720, 26});
+    ui::Panel(track, Color::Hex(0x263354), 13).raycastTarget = false;
+    SceneObject& innerObject = ui::Fill(track, "inner");
+    Image& inner = ui::Panel(innerObject, ui::palette::Go, 13);
+    inner.raycastTarget = false;
+    inner.fillMethod = Image::FillMethod::Horizontal;
+    inner.SetFillAmount(0);
+    SceneObject& loadTextObject = ui::Node(loading, "loadText", {0.5f, 0.5f}, {0, -60}, {300, 50});
+    Text& loadText = ui::Label(loadTextObject, "0%", 34, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    loading.SetActive(false);
+
+    g.carLock = &carLock;
+    g.Ind = &ind;
+    g.indText = &indText;
+    g.congrats = &congrats;
+    g.loading = &loading;
+    g.inner = &inner;
+    g.loadText = &loadText;
+
+    controller.AddComponent<GarageDemoPress>().garage = &g;
 }
 
 }  // namespace brevlo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
@@ -180,6 +181,12 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         const bool got = o && o->activeInHierarchy();
         if (!o && want) Fail(c, "no object '" + a[1] + "'");
         else if (got != want) Fail(c, a[1] + (got ? " is active" : " is not active"));
+    } else if (kind == "playing") {
+        const bool want = a[2] == "true";
+        SceneObject* o = world.FindAny(a[1]);
+        const AudioSource* source = o ? o->GetComponent<AudioSource>() : nullptr;
+        if (!source) Fail(c, "no audio source on '" + a[1] + "'");
+        else if (source->isPlaying() != want) Fail(c, a[1] + (want ? " is not playing" : " is playing"));
     } else if (kind == "text") {
         SceneObject* o = world.FindAny(a[1]);
         const Text* text = o ? o->GetComponent<Text>() : nullptr;

@@ -62,8 +62,8 @@ std::string Check(const ScenarioCommand& c) {
         return count(1);
     } else if (v == "expect") {
         static const std::set<std::string> kinds = {"scene", "key", "text-key", "active", "text", "log", "event",
-                                                    "no-event", "no-log", "time-scale", "vibrated"};
-        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, vibrated)";
+                                                    "no-event", "no-log", "time-scale", "vibrated", "playing"};
+        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, vibrated, playing)";
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log") {
             if (a.size() != 2) return "expect " + k + " takes one value";
@@ -73,6 +73,8 @@ std::string Check(const ScenarioCommand& c) {
             if (a.size() != 3) return "expect " + k + " takes a name and a text";
         } else if (k == "active") {
             if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect active takes an object and true or false";
+        } else if (k == "playing") {
+            if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect playing takes an object and true or false";
         } else if (k == "vibrated") {
             if (a.size() != 2 || (a[1] != "true" && a[1] != "false")) return "expect vibrated takes true or false";
         } else if (k == "time-scale") {
