@@ -13,10 +13,9 @@ void CameraRotateEffect::Start() {
 }
 
 void CameraRotateEffect::Update() {
-    const float dt = Time::deltaTime();
-    transform().Translate(kRight * (speed * dt));
-    if (!stop) transform().Translate(-kForward * (kBackAwaySpeed * dt));
-    if (SceneObject* t = target.Get()) transform().LookAt(t->transform().position());
+    // Both moves are along the object's own axes before it turns, so their order is free.
+    if (!stop) transform().Translate(-kForward * (kBackAwaySpeed * Time::deltaTime()));
+    CameraRotateEffect2::Update();
 }
 
 void CameraRotateEffect::StopIt() { stop = true; }

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
-
-namespace platform {
-class SceneObject;
-}
+#include "garage/CameraRotateEffect2.h"
 
 namespace brevlo {
 
-// The Select shot: the camera drifts sideways while always facing its target, so it
-// circles it, and backs away for the 4.2 seconds before the loading panel shows.
-class CameraRotateEffect : public platform::Component {
+// The Select shot: the circling of CameraRotateEffect2, and for the 4.2 seconds before
+// the loading panel shows, a slow backing away from the car as well.
+class CameraRotateEffect : public CameraRotateEffect2 {
 public:
-    float speed = 1;  // sideways, metres per second
-    platform::Ref<platform::SceneObject> target;
     bool stop = false;  // the backing away has ended
 
     static constexpr float kBackAwaySeconds = 4.2f;

@@ -9,7 +9,7 @@ class SceneObject;
 
 namespace brevlo {
 
-// Circles a target for as long as it runs: sideways drift, always facing it.
+// Circles a target for as long as it runs: a sideways drift while always facing it.
 class CameraRotateEffect2 : public platform::Component {
 public:
     float speed = 1;  // sideways, metres per second
