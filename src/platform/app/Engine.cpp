@@ -88,6 +88,7 @@ struct Engine::Impl : public ScenarioActions {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ScenarioRunner> runner;
     int screenshotCount = 0;
+    bool sdlEvents = false;  // SDL's event queue is up (in every mode, headless too)
 
     // --- ScenarioActions ---
     World& world() override { return world_; }
@@ -156,6 +157,7 @@ struct Engine::Impl : public ScenarioActions {
     int Setup();
     int OpenDevices();
     void PollPlatformEvents();
+    void ReleaseMemory();
     void Render();
     void Frame(float dt);
     void Teardown();
@@ -218,8 +220,19 @@ int Engine::Impl::Setup() {
 }
 
 int Engine::Impl::OpenDevices() {
+    // Android's back key comes to the game as AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (options.display == DisplayMode::Headless) {
         audio = std::make_unique<AudioDevice>(mixer, AudioDevice::Options{.headless = true});
+        // The event queue alone, so keys, fingers and the app's lifecycle reach a
+        // headless game as they reach a windowed one.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+            sdlEvents = true;
+            sdlInput = std::make_unique<SdlInput>(Input::State(), events);
+            sdlInput->SetWindowSize(options.width, options.height);
+        } else {
+            Log::Error(std::string("no event queue: ") + SDL_GetError());
+        }
         return 0;
     }
     GraphicsDeviceOptions g;
@@ -227,6 +240,7 @@ int Engine::Impl::OpenDevices() {
     g.height = options.height;
     g.offscreen = options.display == DisplayMode::Offscreen;
     g.fullscreen = options.fullscreen;
+    g.gles = options.gles;
     // A scenario's frames are simulated: waiting for vsync would only slow it down.
     g.vsync = !options.script;
     std::string error;
@@ -245,6 +259,7 @@ int Engine::Impl::OpenDevices() {
     Log::Info("graphics: " + gfx->rendererName());
     Screen::SetSize(gfx->width(), gfx->height());
     renderer = std::make_unique<Renderer>(*gfx);
+    sdlEvents = true;
     sdlInput = std::make_unique<SdlInput>(Input::State(), events);
     sdlInput->SetWindowSize(options.width, options.height);
     sdlInput->OpenConnectedGamepads();
@@ -256,12 +271,29 @@ int Engine::Impl::OpenDevices() {
 }
 
 void Engine::Impl::PollPlatformEvents() {
-    if (!gfx) return;
+    if (!sdlEvents) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: Application::Quit(); break;
+            // A phone's lifecycle. On Android the poll after WILLENTERBACKGROUND blocks
+            // until the player comes back, and the system may kill a background app
+            // without another word: whatever the pause wrote must reach the disk here,
+            // not at the end of a frame that may never finish.
+            case SDL_APP_WILLENTERBACKGROUND:
+                Application::NotifyPause(true);
+                store->Commit();
+                break;
+            // The game stays paused: the player resumes from the pause panel.
+            case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;
+            case SDL_APP_TERMINATING:
+                Log::Info("the system is ending the app");
+                store->Commit();
+                Application::Quit();
+                break;
+            case SDL_APP_LOWMEMORY: ReleaseMemory(); break;
             case SDL_WINDOWEVENT:
+                if (!gfx) break;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     gfx->RefreshSize();
                     Screen::SetSize(gfx->width(), gfx->height());
@@ -272,11 +304,10 @@ void Engine::Impl::PollPlatformEvents() {
                     Application::NotifyFocus(true);
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) gfx->ToggleFullscreen();
-                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) {
+                if (!gfx || e.key.repeat) break;
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11) gfx->ToggleFullscreen();
+                if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
                     const auto file = dataDir / ("screenshot-" + std::to_string(++screenshotCount) + ".png");
                     Screenshot(file);
                 }
@@ -285,6 +316,14 @@ void Engine::Impl::PollPlatformEvents() {
         }
         sdlInput->HandleEvent(&e);
     }
+}
+
+void Engine::Impl::ReleaseMemory() {
+    const SoundSynth::Released clips = SoundSynth::ReleaseUnused();
+    const size_t heap = GraphicsDevice::ReturnKeptMemory();
+    Log::Info("low memory: let go of " + std::to_string(clips.clips) + " sounds nothing plays (" +
+              std::to_string(clips.bytes >> 10) + " KiB, made again when next wanted) and returned " +
+              std::to_string(heap >> 10) + " KiB of freed heap to the system");
 }
 
 void Engine::Impl::Render() {
@@ -333,6 +372,8 @@ void Engine::Impl::Teardown() {
     Mixer::SetCurrent(nullptr);
     sdlInput.reset();
     renderer.reset();
+    if (sdlEvents && !gfx) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    sdlEvents = false;
     gfx.reset();
     Prefs::Install(nullptr);
     Settings::Install(nullptr);

@@ -28,6 +28,7 @@ std::string Usage(std::string_view program) {
            "  --fullscreen        start fullscreen (F11 toggles)\n"
            "  --offscreen         render without a display (for screenshots and tests)\n"
            "  --headless          no rendering and no audio at all\n"
+           "  --gles              render with OpenGL ES 3.0, as a phone does\n"
            "  --script FILE       play a scenario script at a fixed 1/60 s frame time and exit\n"
            "  --demo              let the autopilot play\n"
            "  --clock INSTANT     start the wall clock at INSTANT, e.g. 2024-03-01T12:00:00Z\n"
@@ -39,7 +40,7 @@ std::string Usage(std::string_view program) {
 ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
     ParseResult r;
     Options& o = r.options;
-    bool sawOffscreen = false, sawHeadless = false;
+    bool sawOffscreen = false, sawHeadless = false, sawGles = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         auto value = [&](std::string_view& out) {
@@ -63,6 +64,9 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
         } else if (a == "--headless") {
             sawHeadless = true;
             o.display = DisplayMode::Headless;
+        } else if (a == "--gles") {
+            sawGles = true;
+            o.gles = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--data-dir") {
@@ -93,6 +97,7 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
         }
     }
     if (sawOffscreen && sawHeadless) r.error = "--offscreen and --headless exclude each other";
+    else if (sawGles && sawHeadless) r.error = "--gles needs rendering; --headless has none";
     return r;
 }
 

@@ -16,6 +16,13 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    // OpenGL ES 3.0 rather than desktop GL 3.3: the path a phone takes, and the only
+    // one an Android build has.
+#if defined(__ANDROID__)
+    bool gles = true;
+#else
+    bool gles = false;
+#endif
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> script;
     std::optional<std::string> clock;  // ISO instant the wall clock starts at

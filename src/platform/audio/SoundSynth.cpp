@@ -753,6 +753,33 @@ ClipPtr SoundSynth::Get(std::string_view name) {
     return clip;
 }
 
+SoundSynth::Released SoundSynth::ReleaseUnused() {
+    Cache& cache = TheCache();
+    Released released;
+    // Dropped outside the lock: freeing the music's samples takes a while.
+    std::vector<ClipPtr> dropped;
+    {
+        std::lock_guard lock(cache.mutex);
+        for (auto it = cache.clips.begin(); it != cache.clips.end();) {
+            const bool ready = it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            // The future's shared state holds one reference, so 1 means nobody else
+            // does. A Get racing this copied the future under the lock and keeps its
+            // clip through that copy; it merely is not freed yet.
+            if (ready && it->second.get() && it->second.get().use_count() == 1) {
+                dropped.push_back(it->second.get());
+                it = cache.clips.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const ClipPtr& clip : dropped) {
+        ++released.clips;
+        released.bytes += clip->samples().capacity() * sizeof(float);
+    }
+    return released;
+}
+
 ClipPtr SoundSynth::TypingClick(int variant) {
     variant = std::clamp(variant, 0, kTypingClickVariants - 1);
     return Get(std::string(kTypingClick) + std::to_string(variant));

@@ -49,6 +49,15 @@ public:
     // for any of it; a Get meanwhile waits only for the clip it asks for. Once per run.
     static void PreloadInBackground();
 
+    // Forgets every finished clip that nothing else holds (no source, no voice), so
+    // its memory goes; Get makes it again when it is next wanted. Clips still being
+    // made stay. For a phone running short of memory.
+    struct Released {
+        int clips = 0;
+        size_t bytes = 0;
+    };
+    static Released ReleaseUnused();
+
     // Every name Get knows; the music last.
     static const std::vector<std::string>& Names();
     // Which of them are made to loop.

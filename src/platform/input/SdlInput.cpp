@@ -124,6 +124,13 @@ int SdlInput::FingerPointer(int64_t fingerId, bool create) {
     return id;
 }
 
+void SdlInput::LetGoOfEverything() {
+    state_.ReleaseAll();
+    events_.PointerCancel(-1);
+    for (const auto& [sdlId, id] : fingers_) events_.PointerCancel(id);
+    fingers_.clear();
+}
+
 void SdlInput::Rumble(float strength, int ms) {
     if (controllers_.empty() || ms <= 0) return;
     const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
@@ -203,13 +210,14 @@ bool SdlInput::HandleEvent(const void* sdlEvent) {
         return true;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            state_.ReleaseAll();
-            events_.PointerCancel(-1);
-            for (const auto& [sdlId, id] : fingers_) events_.PointerCancel(id);
-            fingers_.clear();
+            LetGoOfEverything();
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             SetWindowSize(e.window.data1, e.window.data2);
         }
+        return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+        // The ups of keys and fingers held now go to whatever app the player switched to.
+        LetGoOfEverything();
         return false;
     default:
         return false;

@@ -18,7 +18,9 @@ class EventSystem;
 //    scaled from SDL's 0..1 to the screen's pixels.
 //  - Game controllers are opened when added and closed when removed; buttons and axes
 //    of any open controller feed the gamepad state.
-//  - Losing window focus releases every key and cancels every pointer.
+//  - Losing window focus, or the app going to the background, releases every key and
+//    cancels every pointer.
+//  - Android's back key (AC_BACK) is Escape.
 // Mouse coordinates are scaled by Screen size / window size, so a high-DPI window whose
 // drawable is larger than its window still hits the right pixels; call
 // SetWindowSize when the window is created or resized.
@@ -46,6 +48,8 @@ public:
 
 private:
     int FingerPointer(int64_t fingerId, bool create);
+    // Every key up and every pointer cancelled, without a click.
+    void LetGoOfEverything();
     void CloseAll();
 
     InputState& state_;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string_view>
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -63,7 +66,24 @@ void KeepFreedMemory() {
 #endif
 }
 
+// Resident bytes of this process, 0 where the system does not say.
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t totalPages = 0, residentPages = 0;
+    if (!(statm >> totalPages >> residentPages)) return 0;
+    return residentPages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
+
+size_t GraphicsDevice::ReturnKeptMemory() {
+    const size_t before = ResidentBytes();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    const size_t after = ResidentBytes();
+    return before > after ? before - after : 0;
+}
 
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptions& options, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -94,7 +114,13 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
     }
     const ContextRequest desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false};
     const ContextRequest es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true};
-    const ContextRequest requests[] = {options.preferGles ? es : desktop, options.preferGles ? desktop : es};
+#if defined(__ANDROID__)
+    const bool esOnly = true;  // a phone has no desktop GL to fall back to
+#else
+    const bool esOnly = options.gles;
+#endif
+    const ContextRequest desktopFirst[] = {desktop, es};
+    const std::span<const ContextRequest> requests = esOnly ? std::span(&es, 1) : std::span(desktopFirst);
     for (const ContextRequest& req : requests) {
         // With multisampling asked for, try it first and fall back to none.
         const int samplesToTry[] = {options.offscreen ? 0 : options.msaaSamples, 0};
@@ -129,7 +155,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
         }
         if (device->context_) break;
     }
-    if (!device->context_) return fail(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
+    if (!device->context_)
+        return fail(std::string(esOnly ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
 
     SDL_GL_MakeCurrent(AsWindow(device->window_), device->context_);
     PinGlDriver();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +21,11 @@ struct GraphicsDeviceOptions {
     // Multisampling of the window's back buffer; ignored offscreen, where software
     // rendering would pay for it in full.
     int msaaSamples = 0;
-    // Ask for OpenGL ES 3.0 before desktop GL 3.3: runs the shaders as Android will.
-    bool preferGles = false;
+    // OpenGL ES 3.0 only, the context a phone gets: the shaders and every GL call then
+    // run as they will on Android. Without it desktop GL 3.3 comes first and ES 3.0 is
+    // the fallback. Asked for, ES is never swapped for desktop GL behind the player's
+    // back: a run that claims the phone path must be on it.
+    bool gles = false;
 };
 
 // The window (or offscreen surface) and its GL context: OpenGL 3.3 core, or OpenGL ES
@@ -64,6 +68,11 @@ public:
     // ReadPixels written as a PNG (parent folders are created). False on failure.
     bool SavePng(const std::string& path) const;
     static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaTopFirst);
+
+    // Hands the freed heap that the device keeps for the GL driver's sake (see
+    // KeepFreedMemory) back to the system, for a phone that runs short of memory.
+    // Returns how many resident bytes the process gave up.
+    static size_t ReturnKeptMemory();
 
     // The SDL_Window, for the engine's event handling. Opaque on purpose.
     void* nativeWindow() const { return window_; }

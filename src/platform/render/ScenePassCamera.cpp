@@ -12,6 +12,16 @@
 #include "platform/render/ShaderProgram.h"
 
 namespace platform {
+namespace {
+
+// glClearDepth is desktop-only and glClearDepthf needs GL 4.1 on the desktop; calling
+// the wrong one aborts in the loader, so each context gets its own.
+void SetClearDepth(float depth) {
+    if (epoxy_is_desktop_gl()) glClearDepth(depth);
+    else glClearDepthf(depth);
+}
+
+}  // namespace
 
 const Material* ScenePass::Impl::SkyOf(const Camera& cam) {
     const Material* sky = cam.skybox ? cam.skybox.get() : RenderSettings::skybox.get();
@@ -135,7 +145,7 @@ void ScenePass::Impl::DrawTransparent(const Mat4& camWorld, RenderStats& stats) 
 
 void ScenePass::Impl::HideUnderUi(std::span<const Rect> uiCover, int x0, int y0, int w, int h, int screenH, RenderStats& stats) {
     if (uiCover.empty()) return;
-    glClearDepth(0.0);
+    SetClearDepth(0.0f);
     for (const Rect& r : uiCover) {
         // The UI's rows run down from the top of the screen, GL's up from the bottom.
         const int left = std::max(x0, static_cast<int>(r.x));
@@ -147,7 +157,7 @@ void ScenePass::Impl::HideUnderUi(std::span<const Rect> uiCover, int x0, int y0,
         glClear(GL_DEPTH_BUFFER_BIT);
         ++stats.uiCoverRects;
     }
-    glClearDepth(1.0);
+    SetClearDepth(1.0f);
     glScissor(x0, y0, w, h);
 }
 

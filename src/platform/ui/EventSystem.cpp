@@ -129,6 +129,8 @@ void EventSystem::Handle(World& world, const Queued& e) {
         if (!mouse) input_->TouchMoved(e.pointerId, e.position);
         if (delta == Vec2{0, 0}) break;
         input_->AddDrag(delta);
+        // What is under the finger now, so a control can tell that it slid off.
+        p.over = Ref<SceneObject>(ObjectOf(Raycast(world, e.position)));
         PointerEvent event = MakeEvent(e.pointerId, p, delta);
         Deliver(world, p.path, event, [](Component& c, PointerEvent& ev) { c.OnDrag(ev); });
         break;

@@ -34,7 +34,8 @@ struct PointerEvent;
 // when there is none; it is PointerEvent::pressed.
 //  - PointerDown: OnPointerDown along the path; the pointer is now captured by it.
 //  - PointerMove of a held pointer: OnDrag along the captured path (every move with a
-//    non-zero delta; no drag threshold).
+//    non-zero delta; no drag threshold), its `current` the hit at the new position
+//    (a Button counts as held only while its pointer is over it; see Selectable).
 //  - PointerUp: OnPointerUp along the captured path (even if released elsewhere), then
 //    OnPointerClick along it when the release hits the same handler object.
 //  - The mouse also hovers: the Selectable under it gets OnPointerEnter / OnPointerExit,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -13,7 +15,11 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject());
 }
 
-bool Selectable::isPressed() const { return !pressing_.empty() && IsInteractable(); }
+bool Selectable::isPressed() const {
+    return IsInteractable() && std::any_of(pressing_.begin(), pressing_.end(), [this](const Press& p) {
+               return p.over || KeepsPointerOffIt();
+           });
+}
 
 void Selectable::Awake() { RefreshTint(); }
 
@@ -26,15 +32,33 @@ void Selectable::OnDisable() {
 
 void Selectable::LateUpdate() { RefreshTint(); }
 
+namespace {
+
+bool IsSelfOrChild(const SceneObject* candidate, const SceneObject& self) {
+    for (const Transform* t = candidate ? &candidate->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &self) return true;
+    return false;
+}
+
+}  // namespace
+
 void Selectable::OnPointerDown(PointerEvent& event) {
     if (!IsInteractable()) return;
-    if (std::find(pressing_.begin(), pressing_.end(), event.pointerId) == pressing_.end())
-        pressing_.push_back(event.pointerId);
+    const int id = event.pointerId;
+    if (std::none_of(pressing_.begin(), pressing_.end(), [id](const Press& p) { return p.pointerId == id; }))
+        pressing_.push_back({id, true});
     RefreshTint();
 }
 
 void Selectable::OnPointerUp(PointerEvent& event) {
-    std::erase(pressing_, event.pointerId);
+    const int id = event.pointerId;
+    std::erase_if(pressing_, [id](const Press& p) { return p.pointerId == id; });
+    RefreshTint();
+}
+
+void Selectable::OnDrag(PointerEvent& event) {
+    for (Press& p : pressing_)
+        if (p.pointerId == event.pointerId) p.over = IsSelfOrChild(event.current.Get(), gameObject());
     RefreshTint();
 }
 

@@ -24,9 +24,11 @@ public:
     // interactable, active and enabled, and every CanvasGroup up the chain interactable.
     bool IsInteractable() const;
     // Held right now by at least one pointer that went down on it while it was
-    // interactable, wherever that pointer is now (a finger may slide off a pedal and
-    // keep it pressed). False while not interactable.
+    // interactable and is over it now: a thumb that slides off a pedal lets go of it,
+    // and holds it again when it slides back. (A slider keeps its pointer wherever it
+    // goes, see KeepsPointerOffIt.) False while not interactable.
     bool isPressed() const;
+    // Pointers that went down on it and are still down, over it or not.
     int pressingPointers() const { return static_cast<int>(pressing_.size()); }
     // The mouse is over it.
     bool isHovered() const { return hovered_; }
@@ -36,6 +38,7 @@ public:
     void LateUpdate() override;
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
+    void OnDrag(PointerEvent& event) override;
     // Mouse hover, sent by the event system to the handler under the mouse.
     virtual void OnPointerEnter(PointerEvent& event);
     virtual void OnPointerExit(PointerEvent& event);
@@ -45,8 +48,16 @@ public:
     void RefreshTint();
     Graphic* ResolveTarget() const;
 
+protected:
+    // Whether a pointer that went down on it still holds it after sliding off.
+    virtual bool KeepsPointerOffIt() const { return false; }
+
 private:
-    std::vector<int> pressing_;  // pointer ids holding it
+    struct Press {
+        int pointerId;
+        bool over;  // the pointer is over this object (or one of its children) now
+    };
+    std::vector<Press> pressing_;
     bool hovered_ = false;
 };
 

@@ -57,6 +57,10 @@ public:
     void OnPointerDown(PointerEvent& event) override;
     void OnDrag(PointerEvent& event) override;
 
+protected:
+    // The lifter's thumb drifts off a thin slider as it drags; the handle follows anyway.
+    bool KeepsPointerOffIt() const override { return true; }
+
 private:
     float Constrain(float v) const;
     RectTransform* Track() const;

@@ -62,10 +62,12 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsNonsense) {
     EXPECT_EQ(ok.options.width, 800);
     EXPECT_EQ(*ok.options.scene, "track");
     EXPECT_TRUE(ok.options.demo);
+    EXPECT_FALSE(ok.options.gles);
+    EXPECT_TRUE(ParseCommandLine({"--offscreen", "--gles"}).options.gles);
 
     const std::vector<std::vector<std::string_view>> bad = {
         {"--bogus"}, {"--window", "big"}, {"--window", "10x10"}, {"--data-dir"}, {"--clock", "yesterday"},
-        {"--offscreen", "--headless"}, {"--script", "--headless"}};
+        {"--offscreen", "--headless"}, {"--script", "--headless"}, {"--gles", "--headless"}};
     for (const auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }
 

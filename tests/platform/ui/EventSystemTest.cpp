@@ -202,11 +202,15 @@ TEST_F(EventSystemTest, HeldButtonStaysPressedAcrossFramesAndTintsItsGraphic) {
     EXPECT_EQ(image.tint, gas.colors.pressed);
     EXPECT_EQ(image.color, Color::Red()) << "the tint never touches the graphic's own colour";
 
-    // A finger sliding off the pedal keeps holding it until it lifts.
+    // A finger sliding off the pedal lets go of it, and holds it again on sliding back.
     events.PointerMove(0, {640, 600});
     Frame();
+    EXPECT_FALSE(gas.isPressed());
+    EXPECT_EQ(image.tint, gas.colors.normal);
+    events.PointerMove(0, {650, 365});
+    Frame();
     EXPECT_TRUE(gas.isPressed());
-    events.PointerUp(0, {640, 600});
+    events.PointerUp(0, {650, 365});
     Frame();
     EXPECT_FALSE(gas.isPressed());
     EXPECT_EQ(image.tint, gas.colors.normal);
