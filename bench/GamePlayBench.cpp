@@ -84,11 +84,13 @@ void BM_GamePlaySceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlaySceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Median and 99th percentile of whole frames drawn offscreen by the software renderer.
+// Median and 99th percentile of whole frames drawn offscreen by the software renderer,
+// on desktop GL 3.3 (gles:0) or on OpenGL ES 3.0, the phone's path (gles:1).
 void BM_GamePlayRenderedFrame(benchmark::State& state) {
     GraphicsDeviceOptions options;
     options.offscreen = true;
     options.vsync = false;
+    options.gles = state.range(1) != 0;
     auto device = GraphicsDevice::Create(options);
     if (!device) {
         state.SkipWithError("no offscreen GL");
@@ -107,7 +109,11 @@ void BM_GamePlayRenderedFrame(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["ui_quads"] = stats.uiQuads;
 }
-BENCHMARK(BM_GamePlayRenderedFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_GamePlayRenderedFrame)
+    ->ArgNames({"level", "gles"})
+    ->ArgsProduct({{1, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace
 

@@ -149,6 +149,18 @@ TEST(SoundSynth, BackgroundPreloadSharesItsClipsWithTheGameThread) {
     EXPECT_EQ(SoundSynth::Get(SoundSynth::kRain).get(), rain.get());
 }
 
+// Low memory: a clip someone holds (a source, a playing voice) stays; one nobody holds
+// goes, and the next Get makes the same sound again.
+TEST(SoundSynth, ReleasingUnusedClipsKeepsHeldOnesAndRemakesTheRest) {
+    const ClipPtr held = SoundSynth::Get(SoundSynth::kAlarmBeep);
+    const std::vector<float> chime = SoundSynth::Get(SoundSynth::kUnlockChime)->samples();
+    const SoundSynth::Released released = SoundSynth::ReleaseUnused();
+    EXPECT_GE(released.clips, 1);
+    EXPECT_GE(released.bytes, chime.size() * sizeof(float));
+    EXPECT_EQ(SoundSynth::Get(SoundSynth::kAlarmBeep).get(), held.get()) << "a held clip is not made twice";
+    EXPECT_EQ(SoundSynth::Get(SoundSynth::kUnlockChime)->samples(), chime);
+}
+
 TEST(SoundSynth, TypingClickVariantsDiffer) {
     for (int a = 0; a < SoundSynth::kTypingClickVariants; ++a)
         for (int b = a + 1; b < SoundSynth::kTypingClickVariants; ++b)
