@@ -23,7 +23,9 @@ constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{
 // the press, so they get no click call.
 SceneObject& Control(SceneObject& parent, const std::string& name, const std::string& glyph, Vec2 anchor, Vec2 at,
                      Vec2 size, Color color, std::function<void()> onClick = {}) {
+    const bool held = !onClick;
     Button& b = ui::Button(parent, name, glyph, anchor, at, size, color, std::move(onClick));
+    b.clickSound = !held;
     b.gameObject().GetComponent<Image>()->cornerRadius = std::min(size.x, size.y) * 0.5f;
     return b.gameObject();
 }

@@ -42,7 +42,7 @@ public:
         if (!Application::demoMode() || pressed_) return;
         if ((waited_ += Time::deltaTime()) < delaySeconds) return;
         pressed_ = true;
-        if (Button* b = button.Get()) b->onClick.Invoke();
+        if (Button* b = button.Get()) b->Press();
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
@@ -200,6 +201,12 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         if (!actions_.HasEvent(a[1])) Fail(c, "event " + a[1] + " was not sent");
     } else if (kind == "no-event") {
         if (actions_.HasEvent(a[1])) Fail(c, "event " + a[1] + " was sent");
+    } else if (kind == "sound" || kind == "no-sound") {
+        // Started on the mixer, whether or not a device is there to hear it.
+        const Mixer* mixer = Mixer::Current();
+        const int started = mixer ? mixer->StartedCount(a[1]) : 0;
+        if (kind == "sound" && started == 0) Fail(c, "no sound " + a[1] + " was played");
+        if (kind == "no-sound" && started > 0) Fail(c, "sound " + a[1] + " was played");
     } else if (kind == "vibrated") {
         const bool got = Vibration::Count() > 0;
         if (got != (a[1] == "true")) Fail(c, got ? "the device vibrated" : "the device did not vibrate");

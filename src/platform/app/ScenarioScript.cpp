@@ -62,10 +62,12 @@ std::string Check(const ScenarioCommand& c) {
         return count(1);
     } else if (v == "expect") {
         static const std::set<std::string> kinds = {"scene", "key", "text-key", "active", "text", "log", "event",
-                                                    "no-event", "no-log", "time-scale", "vibrated", "playing"};
-        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, vibrated, playing)";
+                                                    "no-event", "no-log", "time-scale", "vibrated", "playing",
+                                                    "sound", "no-sound"};
+        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, vibrated, playing, sound, no-sound)";
         const std::string& k = a[0];
-        if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log") {
+        if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log" || k == "sound" ||
+            k == "no-sound") {
             if (a.size() != 2) return "expect " + k + " takes one value";
         } else if (k == "key") {
             if (a.size() != 3 || !IsInt(a[2])) return "expect key takes a key and a whole number";

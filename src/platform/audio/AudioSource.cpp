@@ -13,7 +13,7 @@ Mixer* AudioSource::VoiceMixer() const {
 }
 
 VoiceParams AudioSource::Params() const {
-    return VoiceParams{mute ? 0.0f : volume * AudioChannels::Volume(channel), pitch, pan, loop};
+    return VoiceParams{mute ? 0.0f : volume * AudioChannels::Volume(channel), pitch, pan, loop, ignoreListenerPause};
 }
 
 void AudioSource::Play() {
@@ -95,7 +95,7 @@ void AudioSource::LateUpdate() {
         return;
     }
     const TimeState& t = world().time();
-    if (paused_ || AudioListener::IsPaused() || t.frame == startFrame_) return;
+    if (paused_ || (AudioListener::IsPaused() && !ignoreListenerPause) || t.frame == startFrame_) return;
     playhead_ += static_cast<double>(t.delta) * (pitch > 0 ? pitch : 0.0f);
     if (!loop && playhead_ >= playingLength_) playing_ = false;
     if (loop && playingLength_ > 0) playhead_ = std::fmod(playhead_, playingLength_);

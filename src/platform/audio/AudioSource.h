@@ -33,6 +33,8 @@ public:
     bool mute = false;
     // Which of the player's volume settings scales this source.
     AudioChannel channel = AudioChannel::Sound;
+    // Sounds on through the listener's global pause (set before Play).
+    bool ignoreListenerPause = false;
 
     void Play();
     void Stop();

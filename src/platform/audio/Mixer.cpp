@@ -53,6 +53,8 @@ Mixer::Mixer() : serial_(gNextSerial.fetch_add(1)) {
     live_.reserve(kMaxVoices);
     left_.resize(kBlockFrames);
     right_.resize(kBlockFrames);
+    exemptLeft_.resize(kBlockFrames);
+    exemptRight_.resize(kBlockFrames);
 }
 
 Mixer::~Mixer() {
@@ -88,6 +90,9 @@ VoiceId Mixer::Play(ClipPtr clip, const VoiceParams& params) {
     const uint32_t id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     live_.push_back({id, clip, false});
+    auto seen = std::find_if(started_.begin(), started_.end(), [&](const auto& e) { return e.first == clip->name(); });
+    if (seen == started_.end()) started_.emplace_back(clip->name(), 1);
+    else ++seen->second;
     Command c = Cmd(CommandType::Play, id);
     c.clip = std::move(clip);
     c.params = params;
@@ -134,6 +139,12 @@ bool Mixer::IsPlaying(VoiceId voice) const {
     for (const LiveVoice& v : live_)
         if (v.id == voice.value) return !v.stopped;
     return false;
+}
+
+int Mixer::StartedCount(std::string_view clipName) const {
+    for (const auto& [name, count] : started_)
+        if (name == clipName) return count;
+    return 0;
 }
 
 size_t Mixer::PlayingCount() const {
@@ -188,6 +199,7 @@ void Mixer::Apply(Command& c) {
         v.volume = std::max(c.params.volume, 0.0f);
         v.pan = c.params.pan;
         v.loop = c.params.loop;
+        v.ignorePause = c.params.ignoreListenerPause;
         PanGains(v.volume, v.pan, v.gainL, v.gainR);
         return;
     }
@@ -290,46 +302,56 @@ void Mixer::AdvanceVoice(Voice& v, int frames) {
 void Mixer::Process(float* out, int frames) {
     ExchangeWithGame();
     const bool paused = AudioListener::IsPaused();
-    const float target = paused ? 0.0f : masterTarget_ * AudioListener::volume();
+    const float exemptTarget = masterTarget_ * AudioListener::volume();
+    const float target = paused ? 0.0f : exemptTarget;
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
-        // Paused and already faded: nothing moves, nothing sounds.
+        // Paused and already faded: the game's voices neither move nor sound; only the
+        // ones exempt from the pause go on.
         const bool frozen = paused && outputGain_ == 0;
         if (!out) {
             for (Voice& v : voices_) {
                 if (!v.id) continue;
-                if (!frozen) {
+                if (!frozen || v.ignorePause) {
                     AdvanceVoice(v, n);
                 } else if (v.stopping) {
                     Finish(v);
                 }
             }
             outputGain_ = target;
+            exemptGain_ = exemptTarget;
             done += n;
             continue;
         }
         float* o = out + static_cast<size_t>(done) * kChannels;
-        if (frozen) {
-            // Nothing is heard while frozen, so a voice stopped meanwhile needs no fade.
-            for (Voice& v : voices_)
-                if (v.id && v.stopping) Finish(v);
-            std::fill(o, o + static_cast<size_t>(n) * kChannels, 0.0f);
-            done += n;
-            continue;
-        }
         std::fill(left_.begin(), left_.begin() + n, 0.0f);
         std::fill(right_.begin(), right_.begin() + n, 0.0f);
-        for (Voice& v : voices_)
-            if (v.id) MixVoice(v, left_.data(), right_.data(), n);
-        // The output gain glides across the block: a pause fades out instead of cutting.
-        const float from = outputGain_;
+        std::fill(exemptLeft_.begin(), exemptLeft_.begin() + n, 0.0f);
+        std::fill(exemptRight_.begin(), exemptRight_.begin() + n, 0.0f);
+        for (Voice& v : voices_) {
+            if (!v.id) continue;
+            if (v.ignorePause) {
+                MixVoice(v, exemptLeft_.data(), exemptRight_.data(), n);
+            } else if (!frozen) {
+                MixVoice(v, left_.data(), right_.data(), n);
+            } else if (v.stopping) {
+                // Nothing is heard while frozen, so a voice stopped meanwhile needs no fade.
+                Finish(v);
+            }
+        }
+        // The output gains glide across the block: a pause fades out instead of cutting.
+        const float from = outputGain_, exemptFrom = exemptGain_;
         const float slope = (target - from) / static_cast<float>(n);
+        const float exemptSlope = (exemptTarget - exemptFrom) / static_cast<float>(n);
         for (int i = 0; i < n; ++i) {
-            const float g = from + slope * static_cast<float>(i + 1);
-            o[i * 2] = SoftLimit(left_[i] * g);
-            o[i * 2 + 1] = SoftLimit(right_[i] * g);
+            const float step = static_cast<float>(i + 1);
+            const float g = from + slope * step;
+            const float e = exemptFrom + exemptSlope * step;
+            o[i * 2] = SoftLimit(left_[i] * g + exemptLeft_[i] * e);
+            o[i * 2 + 1] = SoftLimit(right_[i] * g + exemptRight_[i] * e);
         }
         outputGain_ = target;
+        exemptGain_ = exemptTarget;
         done += n;
     }
     HandBackFinished();

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -23,6 +26,9 @@ struct VoiceParams {
     float pitch = 1.0f;   // playback rate; 2 plays an octave up and ends in half the time
     float pan = 0.0f;     // -1 left .. 0 centre (unity on both sides) .. +1 right
     bool loop = false;
+    // Keeps sounding while the listener's global pause silences the game: the UI's
+    // click and the stingers that tell the player a level is over.
+    bool ignoreListenerPause = false;
 };
 
 // Mixes voices into interleaved stereo float at AudioClip::kSampleRate.
@@ -79,6 +85,9 @@ public:
     size_t PlayingCount() const;
     void SetMasterVolume(float volume);
     float masterVolume() const { return masterVolume_; }
+    // How many voices of the clip of that name Play has started on this mixer; lets a
+    // scenario or a test hear that an event made its sound without an output device.
+    int StartedCount(std::string_view clipName) const;
 
     // --- audio thread ----------------------------------------------------------------
     // Writes frames * 2 floats, each within [-1, 1] (a soft limiter above 0.8).
@@ -116,6 +125,7 @@ private:
         bool loop = false;
         bool paused = false;
         bool stopping = false;
+        bool ignorePause = false;
     };
     struct LiveVoice {
         uint32_t id;
@@ -146,13 +156,16 @@ private:
     float masterVolume_ = 1.0f;
     mutable std::vector<LiveVoice> live_;
     mutable std::vector<uint32_t> drained_;
+    std::vector<std::pair<std::string, int>> started_;  // grows once per clip name
 
     // Audio thread only.
     std::vector<Command> taken_;
     std::vector<uint32_t> ended_;
     std::array<Voice, kMaxVoices> voices_{};
     std::vector<float> left_, right_;
+    std::vector<float> exemptLeft_, exemptRight_;  // the voices the pause leaves alone
     float outputGain_ = 1.0f;  // master * listener volume * pause, gliding per block
+    float exemptGain_ = 1.0f;  // master * listener volume, gliding per block
     float masterTarget_ = 1.0f;
 };
 

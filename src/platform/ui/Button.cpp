@@ -1,9 +1,15 @@
 #include "platform/ui/Button.h"
 
+#include "platform/audio/SoundEffects.h"
+
 namespace platform {
 
-void Button::OnPointerClick(PointerEvent&) {
-    if (IsInteractable()) onClick.Invoke();
+void Button::Press() {
+    if (!IsInteractable()) return;
+    if (clickSound) SoundEffects::Click();
+    onClick.Invoke();
 }
+
+void Button::OnPointerClick(PointerEvent&) { Press(); }
 
 }  // namespace platform

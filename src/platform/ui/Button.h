@@ -8,10 +8,16 @@ namespace platform {
 // A clickable control. Needs a Graphic on its object (or in targetGraphic, or on a
 // child) to catch the pointer. A click is a pointer going down and coming up on this
 // button (released over it, children included) while it is interactable; each click
-// invokes onClick once. For hold-to-act controls (pedals) read isPressed().
+// invokes onClick once, and the press is heard as the UI's click. For hold-to-act
+// controls (pedals) read isPressed(), and turn clickSound off.
 class Button : public Selectable {
 public:
     Event<> onClick;
+    bool clickSound = true;
+
+    // A click from any source (pointer, keyboard, a scripted player): when interactable,
+    // plays the click and invokes onClick; otherwise does nothing.
+    void Press();
 
     void OnPointerClick(PointerEvent& event) override;
 };

@@ -133,6 +133,25 @@ TEST_F(MixerTest, ListenerPauseSilencesAndFreezesEveryVoice) {
     EXPECT_TRUE(mixer.IsPlaying(loop));
 }
 
+TEST_F(MixerTest, AVoiceExemptFromTheListenerPauseSoundsOverAMutedGame) {
+    VoiceParams exempt;
+    exempt.ignoreListenerPause = true;
+    mixer.Play(ConstantClip(0.25f, 20000), {});
+    AudioListener::SetPause(true);
+    Render(mixer, 1024);  // the game fades out
+    const VoiceId sting = mixer.Play(ConstantClip(0.125f, 1000), exempt);
+    const std::vector<float> out = Render(mixer, 512);
+    EXPECT_NEAR(out[100 * 2], 0.125f, 1e-6f) << "only the exempt voice, at its full level";
+    EXPECT_NEAR(out[100 * 2 + 1], 0.125f, 1e-6f);
+    Render(mixer, 1000);
+    EXPECT_FALSE(mixer.IsPlaying(sting)) << "it moves on and ends while the game stands still";
+    AudioListener::SetPause(false);
+    const std::vector<float> resumed = Render(mixer, 1024);
+    EXPECT_NEAR(resumed.back(), 0.25f, 1e-6f) << "the game's voice comes back where it was";
+    EXPECT_EQ(mixer.StartedCount("constant"), 2);
+    EXPECT_EQ(mixer.StartedCount("ramp"), 0);
+}
+
 TEST_F(MixerTest, StopFadesTheVoiceOutAndRemovesIt) {
     const VoiceId voice = mixer.Play(ConstantClip(0.5f, 1000), {1.0f, 1.0f, 0.0f, true});
     Render(mixer, 256);

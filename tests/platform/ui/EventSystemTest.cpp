@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerEvent.h"
@@ -127,36 +129,45 @@ TEST_F(EventSystemTest, ChildDrawsOverParentAndHigherSortingOrderCanvasWins) {
     EXPECT_EQ(HitName({640, 360}), "overlayBox");
 }
 
-TEST_F(EventSystemTest, ClickNeedsDownAndUpOnTheSameInteractableButton) {
+TEST_F(EventSystemTest, ClickNeedsDownAndUpOnTheSameInteractableButtonAndIsHeard) {
     struct Case {
         const char* name;
         bool interactable;
+        bool clickSound;
         Vec2 down, up;
         int clicks;
+        int heard;
     };
     // The button covers x 590..690, y 330..390 (screen px); the other one is at x 890.
     const std::vector<Case> cases = {
-        {"tap on it", true, {640, 360}, {640, 360}, 1},
-        {"finger slides within it", true, {600, 340}, {680, 380}, 1},
-        {"released outside", true, {640, 360}, {640, 600}, 0},
-        {"released on another button", true, {640, 360}, {940, 360}, 0},
-        {"pressed outside, released on it", true, {640, 600}, {640, 360}, 0},
-        {"not interactable", false, {640, 360}, {640, 360}, 0},
+        {"tap on it", true, true, {640, 360}, {640, 360}, 1, 1},
+        {"finger slides within it", true, true, {600, 340}, {680, 380}, 1, 1},
+        {"released outside", true, true, {640, 360}, {640, 600}, 0, 0},
+        {"released on another button", true, true, {640, 360}, {940, 360}, 0, 0},
+        {"pressed outside, released on it", true, true, {640, 600}, {640, 360}, 0, 0},
+        {"not interactable", false, true, {640, 360}, {640, 360}, 0, 0},
+        {"a held control that does not click", true, false, {640, 360}, {640, 360}, 1, 0},
     };
+    Mixer mixer;
+    Mixer::SetCurrent(&mixer);
     for (const Case& c : cases) {
         int clicks = 0, otherClicks = 0;
         Button& b = MakeButton("Play", {0, 0}, &clicks);
         Button& other = MakeButton("Back", {300, 0}, &otherClicks);
         b.interactable = c.interactable;
+        b.clickSound = c.clickSound;
+        const int heardBefore = mixer.StartedCount(SoundSynth::kUiClick);
         events.PointerDown(-1, c.down);
         Frame();
         events.PointerUp(-1, c.up);
         Frame();
         EXPECT_EQ(clicks, c.clicks) << c.name;
         EXPECT_EQ(otherClicks, 0) << c.name;
+        EXPECT_EQ(mixer.StartedCount(SoundSynth::kUiClick) - heardBefore, c.heard) << c.name;
         world.DestroyImmediate(b.gameObject());
         world.DestroyImmediate(other.gameObject());
     }
+    Mixer::SetCurrent(nullptr);
 }
 
 TEST_F(EventSystemTest, ClickOnALabelInsideTheButtonBubblesToIt) {
