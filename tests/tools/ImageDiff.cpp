@@ -6,8 +6,8 @@
 // The figures are per colour channel in levels of 0..255: the mean absolute
 // difference, the largest one, and the share of pixels whose largest channel
 // difference exceeds --tolerance (default 8, past what rounding in a shader can do).
-// Exits 0 when the mean is at most --max-mean (default 1) and the share at most
-// --max-share (default 1 %), 1 when the pictures differ by more, 2 when they cannot
+// Exits 0 when the mean is at most --max-mean (default 0.5) and the share at most
+// --max-share (default 0.2 %), 1 when the pictures differ by more, 2 when they cannot
 // be compared (missing, unreadable, different sizes).
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +53,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
-    double maxMean = 1.0, maxShare = 1.0, tolerance = 8.0;
+    double maxMean = 0.5, maxShare = 0.2, tolerance = 8.0;
     for (int i = 3; i < argc; ++i) {
         const std::string_view flag = argv[i];
         double* target = flag == "--max-mean" ? &maxMean : flag == "--max-share" ? &maxShare
