@@ -89,6 +89,7 @@ struct Engine::Impl : public ScenarioActions {
     std::unique_ptr<ScenarioRunner> runner;
     int screenshotCount = 0;
     bool sdlEvents = false;  // SDL's event queue is up (in every mode, headless too)
+    bool gamepads = false;   // SDL's game controller subsystem is up
 
     // --- ScenarioActions ---
     World& world() override { return world_; }
@@ -158,6 +159,7 @@ struct Engine::Impl : public ScenarioActions {
     int OpenDevices();
     void PollPlatformEvents();
     void ReleaseMemory();
+    void OpenInput();
     void Render();
     void Frame(float dt);
     void Teardown();
@@ -219,6 +221,18 @@ int Engine::Impl::Setup() {
     return OpenDevices();
 }
 
+void Engine::Impl::OpenInput() {
+    sdlInput = std::make_unique<SdlInput>(Input::State(), events);
+    sdlInput->SetWindowSize(options.width, options.height);
+    // Without its subsystem SDL reports no controller at all, plugged in or not.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        gamepads = true;
+        sdlInput->OpenConnectedGamepads();
+    } else {
+        Log::Error(std::string("gamepads unavailable: ") + SDL_GetError());
+    }
+}
+
 int Engine::Impl::OpenDevices() {
     // Android's back key comes to the game as AC_BACK instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -228,8 +242,7 @@ int Engine::Impl::OpenDevices() {
         // headless game as they reach a windowed one.
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
             sdlEvents = true;
-            sdlInput = std::make_unique<SdlInput>(Input::State(), events);
-            sdlInput->SetWindowSize(options.width, options.height);
+            OpenInput();
         } else {
             Log::Error(std::string("no event queue: ") + SDL_GetError());
         }
@@ -260,9 +273,7 @@ int Engine::Impl::OpenDevices() {
     Screen::SetSize(gfx->width(), gfx->height());
     renderer = std::make_unique<Renderer>(*gfx);
     sdlEvents = true;
-    sdlInput = std::make_unique<SdlInput>(Input::State(), events);
-    sdlInput->SetWindowSize(options.width, options.height);
-    sdlInput->OpenConnectedGamepads();
+    OpenInput();
     audio = std::make_unique<AudioDevice>(mixer);
     // Every sound is made in code; making them on a second thread keeps the first menu
     // from waiting for the music.
@@ -371,6 +382,8 @@ void Engine::Impl::Teardown() {
     audio.reset();
     Mixer::SetCurrent(nullptr);
     sdlInput.reset();
+    if (gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    gamepads = false;
     renderer.reset();
     if (sdlEvents && !gfx) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     sdlEvents = false;

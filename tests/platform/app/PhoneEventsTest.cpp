@@ -319,4 +319,32 @@ TEST_F(PhoneEvents, ThreeFingersDriveSteerAndTapTheCameraAndASlideOffLetsGoOfGas
     EXPECT_EQ(Play(std::move(steps)), 0);
 }
 
+// A controller paired with the phone (or plugged into the desktop) is found as soon as
+// it connects and drives with its trigger; SDL's virtual controller stands in for it.
+TEST_F(PhoneEvents, AGamepadConnectedDuringPlayIsReadAndItsRemovalNoticed) {
+    SDL_Joystick* pad = nullptr;
+    int index = -1;
+    std::vector<Step> steps = StartLevel();
+    const std::vector<Step> rest = {
+        Do([&] {
+            EXPECT_FALSE(Input::gamepadConnected());
+            index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+            ASSERT_GE(index, 0) << SDL_GetError();
+            pad = SDL_JoystickOpen(index);
+            ASSERT_NE(pad, nullptr) << SDL_GetError();
+        }),
+        [] { return Input::gamepadConnected(); },
+        Do([&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX); }),
+        [] { return Input::GetGamepadAxis(GamepadAxis::RightTrigger) == 1; },
+        Do([&] {
+            SDL_JoystickClose(pad);
+            SDL_JoystickDetachVirtual(index);
+        }),
+        [] { return !Input::gamepadConnected(); },
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    EXPECT_EQ(Play(std::move(steps)), 0);
+}
+
 }  // namespace
