@@ -237,6 +237,9 @@ int Engine::Impl::OpenDevices() {
     // Android's back key comes to the game as AC_BACK instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (options.display == DisplayMode::Headless) {
+        // Nothing will be heard: sources get silent clips of the right lengths, and the
+        // silent device still moves voices along, so a sound ends when it would have.
+        SoundSynth::SetSilent(true);
         audio = std::make_unique<AudioDevice>(mixer, AudioDevice::Options{.headless = true});
         // The event queue alone, so keys, fingers and the app's lifecycle reach a
         // headless game as they reach a windowed one.

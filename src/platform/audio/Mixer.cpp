@@ -13,6 +13,8 @@ namespace {
 constexpr int kBlockFrames = 512;
 constexpr float kMaxPitch = 8.0f;
 constexpr float kKnee = 0.8f;
+// A block at the highest pitch, the frame after its last, and one for rounding.
+constexpr int kWindowFrames = kBlockFrames * static_cast<int>(kMaxPitch) + 3;
 
 std::atomic<uint64_t> gNextSerial{1};
 Mixer* gCurrent = nullptr;
@@ -55,6 +57,7 @@ Mixer::Mixer() : serial_(gNextSerial.fetch_add(1)) {
     right_.resize(kBlockFrames);
     exemptLeft_.resize(kBlockFrames);
     exemptRight_.resize(kBlockFrames);
+    window_.resize(static_cast<size_t>(kWindowFrames) * kChannels);
 }
 
 Mixer::~Mixer() {
@@ -238,12 +241,27 @@ void Mixer::MixVoice(Voice& v, float* left, float* right, int frames) {
         return;  // paused and faded out: frozen in place
     }
     const AudioClip& clip = *v.clip;
-    const float* d = clip.data();
     const size_t length = clip.frames();
     const double dlength = static_cast<double>(length);
     const bool stereo = clip.channels() == 2;
     const double step = v.pitch;
     double pos = v.position;
+    // A clip that does not hold its samples is read for this block only, into the
+    // window: from the frame the block starts on to one past the last it reaches.
+    const float* d = clip.data();
+    const bool windowed = !clip.inMemory();
+    const size_t base = static_cast<size_t>(pos);
+    if (windowed) {
+        const auto reach = static_cast<size_t>(step * frames) + 3;
+        clip.Read(base, std::min(reach, static_cast<size_t>(kWindowFrames)), window_.data());
+        d = window_.data();
+    }
+    // Where frame `index` of the clip lies in d; a window continues past the clip's end
+    // from its start, as a loop does.
+    const auto slot = [&](size_t index) {
+        if (!windowed) return index;
+        return index >= base ? index - base : index + length - base;
+    };
     float gl = v.gainL, gr = v.gainR;
     for (int i = 0; i < frames; ++i) {
         gl = Glide(gl, targetL);
@@ -253,15 +271,16 @@ void Mixer::MixVoice(Voice& v, float* left, float* right, int frames) {
         // Past the last frame a loop reads its first frame (the seam) and a one-shot
         // reads silence.
         const size_t i1 = i0 + 1 < length ? i0 + 1 : (v.loop ? 0 : length);
+        const size_t k0 = slot(i0), k1 = i1 < length ? slot(i1) : 0;
         if (stereo) {
-            const float l0 = d[i0 * 2], r0 = d[i0 * 2 + 1];
-            const float l1 = i1 < length ? d[i1 * 2] : 0.0f;
-            const float r1 = i1 < length ? d[i1 * 2 + 1] : 0.0f;
+            const float l0 = d[k0 * 2], r0 = d[k0 * 2 + 1];
+            const float l1 = i1 < length ? d[k1 * 2] : 0.0f;
+            const float r1 = i1 < length ? d[k1 * 2 + 1] : 0.0f;
             left[i] += (l0 + (l1 - l0) * frac) * gl;
             right[i] += (r0 + (r1 - r0) * frac) * gr;
         } else {
-            const float s0 = d[i0];
-            const float s1 = i1 < length ? d[i1] : 0.0f;
+            const float s0 = d[k0];
+            const float s1 = i1 < length ? d[k1] : 0.0f;
             const float s = s0 + (s1 - s0) * frac;
             left[i] += s * gl;
             right[i] += s * gr;

@@ -164,6 +164,7 @@ private:
     std::array<Voice, kMaxVoices> voices_{};
     std::vector<float> left_, right_;
     std::vector<float> exemptLeft_, exemptRight_;  // the voices the pause leaves alone
+    std::vector<float> window_;  // a block's frames of a clip not held in memory
     float outputGain_ = 1.0f;  // master * listener volume * pause, gliding per block
     float exemptGain_ = 1.0f;  // master * listener volume, gliding per block
     float masterTarget_ = 1.0f;

@@ -122,47 +122,50 @@ int Approach(int from, int target) {
     return n;
 }
 
-// The song being built, interleaved stereo from the start: it becomes the clip's own
-// buffer, so no copy is made at the end.
-class Arrangement {
+// One note, drum hit or chord of the song: where it starts in the loop, how long it
+// runs and at what gain on each side. The song is these, in the order they were
+// placed; every frame is their sum in that order, so a block made while the music plays
+// is bit for bit what the whole song made at once would hold.
+struct Placement {
+    const float* left = nullptr;   // the note's samples; null for a pad chord
+    const float* right = nullptr;  // null: a mono note, heard on both sides
+    size_t count = 0;
+    size_t at = 0;  // first frame, within the loop
+    float gainL = 0, gainR = 0;
+    int chord = -1;  // a pad: made as it plays (see PadVoices)
+};
+
+class Score {
 public:
-    explicit Arrangement(size_t frames) : frames_(frames), samples_(frames * 2, 0.0f), rng_(1000) {}
+    explicit Score(size_t frames) : frames_(frames), rng_(1000) {}
 
     void Place(const std::vector<float>& note, long long at, float gain, float pan) {
-        Add(note.data(), nullptr, note.size(), at, gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan));
+        Add({note.data(), nullptr, note.size(), 0, gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)},
+            at);
     }
-    void PlaceStereo(const std::vector<float>& l, const std::vector<float>& r, long long at, float gain) {
-        Add(l.data(), r.data(), std::min(l.size(), r.size()), at, gain, gain);
+    void PlacePad(Chord chord, size_t count, long long at, float gain) {
+        Add({nullptr, nullptr, count, 0, gain, gain, chord}, at);
     }
     // A couple of milliseconds either way, so the beat breathes.
     long long Jitter(float ms) { return static_cast<long long>(rng_.Bipolar() * ms * 0.001f * kRate); }
     float Vary(float amount) { return 1.0f + amount * rng_.Bipolar(); }
 
-    std::vector<float>& samples() { return samples_; }
+    size_t frames() const { return frames_; }
+    const std::vector<Placement>& placements() const { return placements_; }
 
 private:
     // Whatever runs past the end comes round to the start: the loop has no seam.
-    void Add(const float* l, const float* r, size_t count, long long at, float gl, float gr) {
+    void Add(Placement p, long long at) {
         const long long size = static_cast<long long>(frames_);
         at %= size;
         if (at < 0) at += size;
-        size_t done = 0;
-        while (done < count) {
-            const size_t run = std::min(count - done, static_cast<size_t>(size - at));
-            float* __restrict d = samples_.data() + at * 2;
-            const float* __restrict a = l + done;
-            const float* __restrict b = (r ? r : l) + done;
-            for (size_t i = 0; i < run; ++i) {
-                d[i * 2] += a[i] * gl;
-                d[i * 2 + 1] += b[i] * gr;
-            }
-            done += run;
-            at = 0;
-        }
+        p.at = static_cast<size_t>(at);
+        p.count = std::min(p.count, frames_);
+        placements_.push_back(p);
     }
 
     size_t frames_;
-    std::vector<float> samples_;
+    std::vector<Placement> placements_;
     SynthRandom rng_;
 };
 
@@ -170,10 +173,7 @@ private:
 
 class Instruments {
 public:
-    Instruments()
-        : bassTable_({1.0f, 0.35f, 0.15f, 0.05f}),
-          padTable_({1.0f, 0.45f, 0.22f, 0.1f, 0.05f, 0.02f}),
-          leadTable_({1.0f, 0.3f, 0.12f, 0.05f}) {}
+    Instruments() : bassTable_({1.0f, 0.35f, 0.15f, 0.05f}), leadTable_({1.0f, 0.3f, 0.12f, 0.05f}) {}
 
     // Round and warm: four harmonics, a pluck that settles to a hum.
     const std::vector<float>& Bass(int midi, int steps) {
@@ -204,26 +204,6 @@ public:
             }
             return out;
         });
-    }
-
-    // A bar-long chord: two slightly detuned voices a note, one leaning left and one
-    // right, swelling in and fading into the next bar. Chords share notes, so each
-    // note's two voices are made once and the chords are summed from them.
-    const std::pair<std::vector<float>, std::vector<float>>& Pad(Chord chord) {
-        auto it = pads_.find(chord);
-        if (it != pads_.end()) return it->second;
-        const size_t n = static_cast<size_t>(kBarFrames) + Frames(0.6f);
-        std::vector<float> l(n, 0.0f), r(n, 0.0f);
-        for (int midi : kChords[chord].pad) {
-            const auto& voices = PadNote(midi);
-            const float* a = voices.first.data();
-            const float* b = voices.second.data();
-            for (size_t i = 0; i < n; ++i) {
-                l[i] += a[i] + 0.4f * b[i];
-                r[i] += 0.4f * a[i] + b[i];
-            }
-        }
-        return pads_.emplace(chord, std::make_pair(std::move(l), std::move(r))).first->second;
     }
 
     // Electric piano: 1:1 FM whose brightness falls away quickly.
@@ -351,31 +331,6 @@ public:
     }
 
 private:
-    // One pad note's two voices, each with the pad's swell and release.
-    const std::pair<std::vector<float>, std::vector<float>>& PadNote(int midi) {
-        auto it = padNotes_.find(midi);
-        if (it != padNotes_.end()) return it->second;
-        const size_t hold = static_cast<size_t>(kBarFrames), n = hold + Frames(0.6f), swell = Frames(0.5f);
-        const float hz = MidiHz(static_cast<float>(midi));
-        // Each note starts its voices at its own phases, so chords do not all begin
-        // with the same waveform peak.
-        const float start = static_cast<float>(midi % 7) / 7.0f;
-        Osc a(hz * 1.0029f, start), b(hz * 0.9971f, start + 0.4f);
-        std::vector<float> va(n), vb(n);
-        const float release = DecayFactor(0.25f);
-        float tail = 1.0f;
-        for (size_t i = 0; i < n; ++i) {
-            float env = tail;
-            if (i < swell) env = 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(swell));
-            va[i] = env * a.Next(padTable_);
-            vb[i] = env * b.Next(padTable_);
-            if (i >= hold) tail *= release;
-        }
-        FadeOut(va, Frames(0.1));
-        FadeOut(vb, Frames(0.1));
-        return padNotes_.emplace(midi, std::make_pair(std::move(va), std::move(vb))).first->second;
-    }
-
     using NoteCache = std::map<std::pair<int, int>, std::vector<float>>;
     template <class Make>
     const std::vector<float>& Cached(NoteCache& cache, int midi, int steps, Make&& make) {
@@ -385,26 +340,101 @@ private:
         return it->second;
     }
 
-    Wavetable bassTable_, padTable_, leadTable_;
+    Wavetable bassTable_, leadTable_;
     NoteCache bass_, piano_, lead_;
-    std::map<Chord, std::pair<std::vector<float>, std::vector<float>>> pads_;
-    std::map<int, std::pair<std::vector<float>, std::vector<float>>> padNotes_;
     std::vector<float> kick_, hat_, openHat_, rim_, shaker_;
+};
+
+// The pads: a bar-long chord of two slightly detuned voices a note, one leaning left
+// and one right, swelling in and fading into the next bar. Held whole, the six chords
+// would take 17 MB, so each sample is made when it is played: an oscillator's phase at
+// any frame is its start plus frame times step (the fixed-point wrap makes that exact),
+// and the swell, the release and the fade-out are tables shared by every note. Each
+// value comes out exactly as running the oscillators from the start would make it.
+class PadVoices {
+public:
+    PadVoices() : table_({1.0f, 0.45f, 0.22f, 0.1f, 0.05f, 0.02f}) {
+        swell_.resize(Frames(0.5f));
+        for (size_t i = 0; i < swell_.size(); ++i)
+            swell_[i] = 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(swell_.size()));
+        release_.resize(length() - kHold);
+        const float fall = DecayFactor(0.25f);
+        float tail = 1.0f;
+        for (float& r : release_) {
+            r = tail;
+            tail *= fall;
+        }
+        // The same curve FadeOut lays over the last tenth of a second.
+        fade_.assign(Frames(0.1), 1.0f);
+        FadeOut(fade_, fade_.size());
+        for (const ChordShape& chord : kChords)
+            for (int midi : chord.pad) notes_.try_emplace(midi, NoteVoices(midi));
+    }
+
+    static size_t length() { return kHold + Frames(0.6f); }
+
+    // Adds frames [from, from + count) of the chord into interleaved stereo `out`.
+    void Add(Chord chord, size_t from, size_t count, float gainL, float gainR, float* out) const {
+        const std::array<int, 4>& shape = kChords[chord].pad;
+        std::array<const Voices*, 4> voices{};
+        for (size_t k = 0; k < shape.size(); ++k) voices[k] = &notes_.at(shape[k]);
+        for (size_t i = from; i < from + count; ++i, out += 2) {
+            const float env = Envelope(i);
+            float l = 0.0f, r = 0.0f;
+            for (const Voices* v : voices) {
+                const float a = Voice(env, v->phaseA + static_cast<uint32_t>(i) * v->stepA, i);
+                const float b = Voice(env, v->phaseB + static_cast<uint32_t>(i) * v->stepB, i);
+                l += a + 0.4f * b;
+                r += 0.4f * a + b;
+            }
+            out[0] += l * gainL;
+            out[1] += r * gainR;
+        }
+    }
+
+private:
+    static constexpr size_t kHold = static_cast<size_t>(kBarFrames);
+    struct Voices {
+        uint32_t phaseA, stepA, phaseB, stepB;
+    };
+
+    // Each note starts its voices at its own phases, so chords do not all begin with
+    // the same waveform peak.
+    static Voices NoteVoices(int midi) {
+        const float hz = MidiHz(static_cast<float>(midi));
+        const float start = static_cast<float>(midi % 7) / 7.0f;
+        const Osc a(hz * 1.0029f, start), b(hz * 0.9971f, start + 0.4f);
+        return {a.phase, a.inc, b.phase, b.inc};
+    }
+
+    float Envelope(size_t i) const {
+        if (i < swell_.size()) return swell_[i];
+        return i <= kHold ? 1.0f : release_[i - kHold];
+    }
+
+    float Voice(float env, uint32_t phase, size_t i) const {
+        const float s = env * table_.AtUnit(static_cast<float>(phase) * (1.0f / 4294967296.0f));
+        const size_t fadeFrom = length() - fade_.size();
+        return i < fadeFrom ? s : s * fade_[i - fadeFrom];
+    }
+
+    Wavetable table_;
+    std::vector<float> swell_, release_, fade_;
+    std::map<int, Voices> notes_;
 };
 
 // --- parts ----------------------------------------------------------------------------------
 
 long long At(int bar, int step) { return bar * kBarFrames + step * kStep; }
 
-void Pads(Arrangement& song, Instruments& ins) {
+void Pads(Score& song) {
     for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
-        const auto& pad = ins.Pad(kProgression[bar]);
         const float level = SectionOf(bar) == kBridge ? 0.065f : 0.052f;
-        song.PlaceStereo(pad.first, pad.second, At(bar, 0), level);
+        song.PlacePad(kProgression[bar], PadVoices::length(), At(bar, 0), level);
     }
 }
 
-void Bass(Arrangement& song, Instruments& ins) {
+void Bass(Score& song, Instruments& ins) {
     struct Hit {
         int step, steps, interval;  // interval 99: walk into the next chord
     };
@@ -433,7 +463,7 @@ void Bass(Arrangement& song, Instruments& ins) {
     }
 }
 
-void Arpeggio(Arrangement& song, Instruments& ins) {
+void Arpeggio(Score& song, Instruments& ins) {
     static constexpr int kUp[8] = {0, 1, 2, 3, 2, 1, 2, 1};
     static constexpr int kTurn[8] = {0, 2, 1, 3, 0, 2, 3, 1};
     for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
@@ -452,7 +482,7 @@ void Arpeggio(Arrangement& song, Instruments& ins) {
 }
 
 // The bridge's bells: one chord tone high up on the first beat of each bar.
-void BridgeBells(Arrangement& song, Instruments& ins) {
+void BridgeBells(Score& song, Instruments& ins) {
     for (int bar = 24; bar < 32; ++bar) {
         const auto& pad = kChords[kProgression[bar]].pad;
         song.Place(ins.Piano(pad[2] + 24, 6), At(bar, 0), 0.09f, 0.4f);
@@ -461,7 +491,7 @@ void BridgeBells(Arrangement& song, Instruments& ins) {
 }
 
 template <size_t N>
-void Tune(Arrangement& song, Instruments& ins, const MelodyNote (&notes)[N], int firstBar, float level) {
+void Tune(Score& song, Instruments& ins, const MelodyNote (&notes)[N], int firstBar, float level) {
     // A dotted-eighth echo on the other side, quieter and once only, gives it air.
     constexpr long long kEcho = 3 * kStep;
     for (const MelodyNote& m : notes) {
@@ -473,7 +503,7 @@ void Tune(Arrangement& song, Instruments& ins, const MelodyNote (&notes)[N], int
     }
 }
 
-void Drums(Arrangement& song, Instruments& ins) {
+void Drums(Score& song, Instruments& ins) {
     for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
         const Section s = SectionOf(bar);
         const int inSection = bar % 8;
@@ -519,23 +549,87 @@ void Drums(Arrangement& song, Instruments& ins) {
     }
 }
 
+// The song as the audio thread hears it: the score, the notes it places, and the
+// master gain. Everything is made before the first Read, and Read only reads them.
+class MusicStream final : public ClipStream {
+public:
+    explicit MusicStream(float gain) : song_(static_cast<size_t>(MusicSynth::kBars * kBarFrames)), gain_(gain) {
+        Pads(song_);
+        Bass(song_, ins_);
+        Arpeggio(song_, ins_);
+        BridgeBells(song_, ins_);
+        Tune(song_, ins_, kTuneNotes, 8, 0.23f);
+        Tune(song_, ins_, kTuneAgainNotes, 16, 0.23f);
+        Tune(song_, ins_, kBridgeNotes, 24, 0.2f);
+        Drums(song_, ins_);
+    }
+
+    size_t frames() const { return song_.frames(); }
+
+    void Read(size_t first, size_t count, float* out) const override {
+        std::fill(out, out + count * 2, 0.0f);
+        // The range in pieces that do not cross the loop's end.
+        while (count > 0) {
+            first %= song_.frames();
+            const size_t run = std::min(count, song_.frames() - first);
+            Mix(first, first + run, out);
+            out += run * 2;
+            count -= run;
+            first += run;
+        }
+    }
+
+private:
+    // Frames [begin, end) of the loop into out, every placement in the order it was
+    // placed, a placement that runs past the loop's end in two parts.
+    void Mix(size_t begin, size_t end, float* out) const {
+        const size_t size = song_.frames();
+        for (const Placement& p : song_.placements()) {
+            const size_t firstEnd = std::min(size, p.at + p.count);
+            AddPart(p, p.at, firstEnd, 0, begin, end, out);
+            if (p.at + p.count > size) AddPart(p, 0, p.at + p.count - size, size - p.at, begin, end, out);
+        }
+        for (size_t i = 0; i < (end - begin) * 2; ++i) out[i] *= gain_;
+    }
+
+    // The part of a placement that lies on loop frames [from, to), its note's frame
+    // `offset` falling on `from`, clipped to the frames being made.
+    void AddPart(const Placement& p, size_t from, size_t to, size_t offset, size_t begin, size_t end, float* out) const {
+        const size_t lo = std::max(from, begin), hi = std::min(to, end);
+        if (lo >= hi) return;
+        const size_t note = offset + (lo - from), count = hi - lo;
+        float* __restrict d = out + (lo - begin) * 2;
+        if (p.chord >= 0) {
+            pads_.Add(static_cast<Chord>(p.chord), note, count, p.gainL, p.gainR, d);
+            return;
+        }
+        const float* __restrict a = p.left + note;
+        const float* __restrict b = (p.right ? p.right : p.left) + note;
+        for (size_t i = 0; i < count; ++i) {
+            d[i * 2] += a[i] * p.gainL;
+            d[i * 2 + 1] += b[i] * p.gainR;
+        }
+    }
+
+    Instruments ins_;
+    PadVoices pads_;
+    Score song_;
+    float gain_;
+};
+
 }  // namespace
 
 ClipPtr MusicSynth::Render(std::string name) {
-    const size_t frames = static_cast<size_t>(kBars * kBarFrames);
-    Arrangement song(frames);
-    Instruments ins;
-    Pads(song, ins);
-    Bass(song, ins);
-    Arpeggio(song, ins);
-    BridgeBells(song, ins);
-    Tune(song, ins, kTuneNotes, 8, 0.23f);
-    Tune(song, ins, kTuneAgainNotes, 16, 0.23f);
-    Tune(song, ins, kBridgeNotes, 24, 0.2f);
-    Drums(song, ins);
+    auto stream = std::make_shared<const MusicStream>(kMasterGain);
+    const size_t frames = stream->frames();
+    return std::make_shared<const AudioClip>(std::move(name), 2, frames, std::move(stream));
+}
 
-    // Master: -18 dBFS RMS over both sides, unless that would push a peak past -3 dBFS.
-    std::vector<float>& out = song.samples();
+float MusicSynth::MeasureMasterGain() {
+    const MusicStream song(1.0f);
+    std::vector<float> out(song.frames() * 2);
+    song.Read(0, song.frames(), out.data());
+    // -18 dBFS RMS over both sides, unless that would push a peak past -3 dBFS.
     // Eight running sums and peaks side by side: one alone would wait on itself every
     // sample, eight let the additions overlap (and vectorize).
     constexpr size_t kLanes = 8;
@@ -561,8 +655,7 @@ ClipPtr MusicSynth::Render(std::string name) {
         }
     }
     const float rms = static_cast<float>(std::sqrt(sum / static_cast<double>(out.size())));
-    if (rms > 0) Scale(out, std::min(0.1259f / rms, 0.7f / peak));
-    return std::make_shared<const AudioClip>(std::move(name), 2, std::move(out));
+    return rms > 0 ? std::min(0.1259f / rms, 0.7f / peak) : 1.0f;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/services/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <map>
@@ -651,9 +652,13 @@ ClipPtr Splash() {
 
 // --- the catalogue ------------------------------------------------------------------------
 
+// A sound's name and what it is made by, with its shape written down so that a silent
+// stand-in needs no synthesis (a test holds these to what the makers make).
 struct Entry {
     std::string name;
     bool loop;
+    int channels;
+    size_t frames;
     ClipPtr (*make)();
 };
 
@@ -665,23 +670,23 @@ ClipPtr TypingVariant() {
 const std::vector<Entry>& Catalogue() {
     static const std::vector<Entry> entries = [] {
         std::vector<Entry> e = {
-            {std::string(SoundSynth::kEngineHum), true, &EngineHum},
-            {std::string(SoundSynth::kTruckEngine), true, &TruckEngine},
-            {std::string(SoundSynth::kTypingClick) + "0", false, &TypingVariant<0>},
-            {std::string(SoundSynth::kTypingClick) + "1", false, &TypingVariant<1>},
-            {std::string(SoundSynth::kTypingClick) + "2", false, &TypingVariant<2>},
-            {std::string(SoundSynth::kTypingClick) + "3", false, &TypingVariant<3>},
-            {std::string(SoundSynth::kLifterMotor), true, &LifterMotor},
-            {std::string(SoundSynth::kAlarmBeep), true, &AlarmBeep},
-            {std::string(SoundSynth::kUnlockChime), false, &UnlockChime},
-            {std::string(SoundSynth::kRain), true, &Rain},
-            {std::string(SoundSynth::kThunder), false, &Thunder},
-            {std::string(SoundSynth::kUiClick), false, &UiClick},
-            {std::string(SoundSynth::kCrashThud), false, &CrashThud},
-            {std::string(SoundSynth::kSplash), false, &Splash},
-            {std::string(SoundSynth::kSuccessJingle), false, &SuccessJingle},
-            {std::string(SoundSynth::kFailureSting), false, &FailureSting},
-            {std::string(SoundSynth::kMusic), true, [] { return MusicSynth::Render(std::string(SoundSynth::kMusic)); }},
+            {std::string(SoundSynth::kEngineHum), true, 1, 88200, &EngineHum},
+            {std::string(SoundSynth::kTruckEngine), true, 1, 88200, &TruckEngine},
+            {std::string(SoundSynth::kTypingClick) + "0", false, 1, 3087, &TypingVariant<0>},
+            {std::string(SoundSynth::kTypingClick) + "1", false, 1, 3087, &TypingVariant<1>},
+            {std::string(SoundSynth::kTypingClick) + "2", false, 1, 3087, &TypingVariant<2>},
+            {std::string(SoundSynth::kTypingClick) + "3", false, 1, 3087, &TypingVariant<3>},
+            {std::string(SoundSynth::kLifterMotor), true, 1, 88200, &LifterMotor},
+            {std::string(SoundSynth::kAlarmBeep), true, 1, 44100, &AlarmBeep},
+            {std::string(SoundSynth::kUnlockChime), false, 2, 70560, &UnlockChime},
+            {std::string(SoundSynth::kRain), true, 2, 220500, &Rain},
+            {std::string(SoundSynth::kThunder), false, 2, 242550, &Thunder},
+            {std::string(SoundSynth::kUiClick), false, 1, 1985, &UiClick},
+            {std::string(SoundSynth::kCrashThud), false, 1, 35280, &CrashThud},
+            {std::string(SoundSynth::kSplash), false, 1, 61740, &Splash},
+            {std::string(SoundSynth::kSuccessJingle), false, 2, 74970, &SuccessJingle},
+            {std::string(SoundSynth::kFailureSting), false, 1, 77175, &FailureSting},
+            {std::string(SoundSynth::kMusic), true, 2, 3386880, [] { return MusicSynth::Render(std::string(SoundSynth::kMusic)); }},
         };
         static_assert(SoundSynth::kTypingClickVariants == 4);
         return e;
@@ -708,6 +713,8 @@ Cache& TheCache() {
     return cache;
 }
 
+std::atomic<bool> gSilent{false};
+
 // The background preload's thread, joined at exit. Made after the catalogue and the
 // cache, so it is destroyed, and joined, before they go.
 struct Preloader {
@@ -730,6 +737,13 @@ ClipPtr SoundSynth::Synthesize(std::string_view name) {
     return e ? e->make() : nullptr;
 }
 
+void SoundSynth::SetSilent(bool silent) { gSilent = silent; }
+
+ClipPtr SoundSynth::Silent(std::string_view name) {
+    const Entry* e = FindEntry(name);
+    return e ? std::make_shared<const AudioClip>(e->name, e->channels, e->frames, nullptr) : nullptr;
+}
+
 ClipPtr SoundSynth::Get(std::string_view name) {
     Cache& cache = TheCache();
     std::promise<ClipPtr> promise;
@@ -748,7 +762,7 @@ ClipPtr SoundSynth::Get(std::string_view name) {
         Log::Error("audio: no sound named " + std::string(name));
         return nullptr;
     }
-    ClipPtr clip = e->make();
+    ClipPtr clip = gSilent ? Silent(e->name) : e->make();
     promise.set_value(clip);
     return clip;
 }

@@ -63,6 +63,13 @@ public:
     // Which of them are made to loop.
     static bool IsLoop(std::string_view name);
 
+    // Without sound output (headless) nothing needs to be heard: Get then hands out
+    // silent clips, each with its sound's name, channels and length and no samples,
+    // and synthesizes nothing. Set before the first Get.
+    static void SetSilent(bool silent);
+    // The silent stand-in of a sound; null for an unknown name.
+    static ClipPtr Silent(std::string_view name);
+
     // A fresh clip every call, bypassing the cache (tests compare two; benchmarks time
     // them). Null for an unknown name.
     static ClipPtr Synthesize(std::string_view name);

@@ -27,7 +27,8 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), 
 
 bool WriteWav(const std::filesystem::path& path, const AudioClip& clip) {
     const uint32_t channels = static_cast<uint32_t>(clip.channels());
-    const uint32_t dataBytes = static_cast<uint32_t>(clip.samples().size() * 2);
+    const std::vector<float> samples = clip.AllSamples();
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
@@ -43,7 +44,7 @@ bool WriteWav(const std::filesystem::path& path, const AudioClip& clip) {
     Put16(out, 16);
     PutTag(out, "data");
     Put32(out, dataBytes);
-    for (float s : clip.samples()) {
+    for (float s : samples) {
         const float c = std::clamp(s, -1.0f, 1.0f);
         const auto v = static_cast<int16_t>(std::lround(c * 32767.0f));
         Put16(out, static_cast<uint16_t>(v));

@@ -55,6 +55,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, MixerSum,
                                            SumCase{1, 0.5f, 0, 0, 0.1f, 0.2f},   // half right; B silent
                                            SumCase{2, 0, 0, 0, 0.4f, 0.4f}));    // volume above one
 
+// Serves a held clip's frames through the streaming path, continuing past the end from
+// the start as a stream does.
+class CopyStream final : public ClipStream {
+public:
+    explicit CopyStream(ClipPtr clip) : clip_(std::move(clip)) {}
+    void Read(size_t first, size_t count, float* out) const override {
+        const size_t ch = static_cast<size_t>(clip_->channels());
+        for (size_t i = 0; i < count; ++i)
+            for (size_t c = 0; c < ch; ++c) out[i * ch + c] = clip_->samples()[((first + i) % clip_->frames()) * ch + c];
+    }
+
+private:
+    ClipPtr clip_;
+};
+
+// A clip the mixer reads a block at a time sounds exactly like the same clip in
+// memory: pitched, looped round its seam within a block, or ending as a one-shot.
+TEST_F(MixerTest, StreamedClipMixesExactlyLikeTheSameClipInMemory) {
+    std::vector<float> stereo(3000 * 2);
+    for (size_t i = 0; i < stereo.size(); ++i) stereo[i] = std::sin(0.01f * static_cast<float>(i)) * 0.5f;
+    const ClipPtr held = std::make_shared<const AudioClip>("held", 2, std::move(stereo));
+    const ClipPtr streamed = std::make_shared<const AudioClip>("streamed", 2, held->frames(), std::make_shared<CopyStream>(held));
+    ASSERT_FALSE(streamed->inMemory());
+    for (float pitch : {1.0f, 0.7f, 2.3f, 8.0f})
+        for (bool loop : {true, false}) {
+            Mixer a, b;
+            a.Play(held, {0.8f, pitch, 0.3f, loop});
+            b.Play(streamed, {0.8f, pitch, 0.3f, loop});
+            for (int block = 0; block < 12; ++block)
+                EXPECT_EQ(Render(a, 700), Render(b, 700)) << "pitch " << pitch << " loop " << loop << " block " << block;
+        }
+}
+
 TEST_F(MixerTest, PitchResamplesWithLinearInterpolation) {
     for (float pitch : {0.5f, 1.0f, 1.5f, 2.2f}) {
         Mixer m;

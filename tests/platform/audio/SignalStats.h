@@ -15,8 +15,9 @@ namespace platform::test {
 
 inline std::vector<float> Channel(const AudioClip& clip, int channel) {
     const int ch = clip.channels();
+    const std::vector<float> all = clip.AllSamples();
     std::vector<float> out(clip.frames());
-    for (size_t i = 0; i < out.size(); ++i) out[i] = clip.samples()[i * ch + static_cast<size_t>(std::min(channel, ch - 1))];
+    for (size_t i = 0; i < out.size(); ++i) out[i] = all[i * ch + static_cast<size_t>(std::min(channel, ch - 1))];
     return out;
 }
 

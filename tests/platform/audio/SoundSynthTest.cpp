@@ -7,6 +7,7 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MusicSynth.h"
 #include "platform/audio/WavFile.h"
 #include "platform/services/Log.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +69,7 @@ TEST_P(SynthClip, IsAudibleFiniteWithinFullScaleAndOfItsLength) {
     EXPECT_EQ(SoundSynth::IsLoop(c.name), c.loop);
     size_t bad = 0;
     float peak = 0;
-    for (float s : clip->samples()) {
+    for (float s : clip->AllSamples()) {
         if (!std::isfinite(s)) ++bad;
         peak = std::max(peak, std::fabs(s));
     }
@@ -105,7 +107,21 @@ TEST_P(SynthClip, IsTheSameEveryTimeItIsMade) {
     const ClipPtr fresh = SoundSynth::Synthesize(c.name);
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh.get(), cached.get());
-    EXPECT_EQ(fresh->samples(), cached->samples());
+    EXPECT_EQ(fresh->AllSamples(), cached->AllSamples());
+}
+
+// Headless runs hand out these instead, so they must say what the real clip would.
+TEST_P(SynthClip, HasASilentStandInOfItsShape) {
+    const ClipCase& c = GetParam();
+    const ClipPtr real = SoundSynth::Get(c.name), silent = SoundSynth::Silent(c.name);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(silent->name(), real->name());
+    EXPECT_EQ(silent->channels(), real->channels());
+    EXPECT_EQ(silent->frames(), real->frames());
+    EXPECT_FALSE(silent->inMemory());
+    std::vector<float> block(64 * 2, 1.0f);
+    silent->Read(0, 32, block.data());
+    EXPECT_EQ(std::count(block.begin(), block.begin() + 32 * c.channels, 0.0f), 32 * c.channels);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; }
@@ -192,6 +208,32 @@ TEST(MusicSynth, SitsAtItsLevelWithHeadroomAndBalance) {
     // Both sides carry music, and they are not the same (the mix has width).
     EXPECT_NEAR(test::Db(test::Rms(left)), test::Db(test::Rms(right)), 2.0f);
     EXPECT_NE(left, right);
+}
+
+// The stream's gain is written down; this is where it comes from.
+TEST(MusicSynth, MasterGainIsWhatTheSongMeasures) {
+    EXPECT_EQ(MusicSynth::MeasureMasterGain(), MusicSynth::kMasterGain)
+        << "the arrangement changed: set kMasterGain to " << MusicSynth::MeasureMasterGain();
+}
+
+// The music is made a block at a time: any block, of any length, from anywhere, the
+// seam included, is exactly those frames of the whole song.
+TEST(MusicSynth, BlocksFromAnywhereAreTheWholeSongsFrames) {
+    const ClipPtr music = SoundSynth::Get(SoundSynth::kMusic);
+    ASSERT_FALSE(music->inMemory()) << "the song is streamed, not held";
+    const std::vector<float> whole = music->AllSamples();
+    const size_t n = music->frames();
+    struct Block {
+        size_t first, count;
+    };
+    for (const Block b : {Block{0, 1}, Block{12345, 777}, Block{n - 300, 1000}, Block{n - 1, 2}, Block{n / 2, 4096}}) {
+        std::vector<float> got(b.count * 2);
+        music->Read(b.first, b.count, got.data());
+        size_t mismatches = 0;
+        for (size_t i = 0; i < b.count * 2; ++i)
+            if (got[i] != whole[((b.first + i / 2) % n) * 2 + i % 2]) ++mismatches;
+        EXPECT_EQ(mismatches, 0u) << "block at " << b.first << " of " << b.count;
+    }
 }
 
 // --- listening ----------------------------------------------------------------------------
