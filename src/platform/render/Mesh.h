@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct SubMesh {
 //
 // After editing the arrays call MarkModified(): it refreshes the bounds and makes the
 // next draw upload the mesh again. Static meshes are uploaded once and stay on the GPU.
+//
+// Memory: once a static mesh is on the GPU its arrays are let go (a big map holds tens
+// of megabytes of them), keeping only the counts, the submeshes and the bounds. Whoever
+// reads the arrays later (collision or picking built after the first draw, a copy or
+// a combine made from a drawn mesh) sets keepArrays. Static meshes with the same
+// vertices and indices share one set of GPU buffers.
 class Mesh {
 public:
     Mesh() = default;
@@ -51,11 +58,17 @@ public:
     std::vector<uint32_t> indices;
     // Empty means one submesh over every index.
     std::vector<SubMesh> submeshes;
-    // A mesh edited every frame (hint for the upload path).
+    // A mesh edited every frame (hint for the upload path); it keeps its arrays.
     bool dynamic = false;
+    // A static mesh that keeps its arrays after upload.
+    bool keepArrays = false;
 
-    size_t vertexCount() const { return positions.size(); }
-    size_t triangleCount() const { return indices.size() / 3; }
+    // These survive the arrays being let go after upload.
+    size_t vertexCount() const { return released_ ? releasedVertices_ : positions.size(); }
+    size_t indexCount() const { return released_ ? releasedIndices_ : indices.size(); }
+    size_t triangleCount() const { return indexCount() / 3; }
+    // True while the arrays are gone because the mesh is on the GPU.
+    bool arraysReleased() const { return released_; }
     int subMeshCount() const { return submeshes.empty() ? 1 : static_cast<int>(submeshes.size()); }
     SubMesh GetSubMesh(int index) const;
 
@@ -71,18 +84,23 @@ public:
     // Binds the vertex array, uploading first when needed. Needs a current GL context.
     // Returns false for an empty mesh.
     bool Bind();
+    // The vertex array the mesh draws with (0 before its first upload); identical
+    // static meshes report the same one.
+    uint32_t vertexArray() const;
+
+    // The GPU buffers of one distinct mesh; shared by identical static meshes.
+    struct GpuBuffers;
 
 private:
-    void ReleaseGpu();
+    void Upload();
+    void ReleaseArrays();
     Bounds bounds_;
     uint64_t version_ = 1;
     uint64_t uploadedVersion_ = 0;
-    uint64_t glGeneration_ = 0;
-    uint32_t vao_ = 0;
-    uint32_t vbo_ = 0;
-    uint32_t ibo_ = 0;
-    size_t vboBytes_ = 0;
-    size_t iboBytes_ = 0;
+    std::shared_ptr<GpuBuffers> gpu_;
+    bool released_ = false;
+    size_t releasedVertices_ = 0;
+    size_t releasedIndices_ = 0;
 };
 
 }  // namespace platform

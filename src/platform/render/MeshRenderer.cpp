@@ -25,7 +25,7 @@ Mesh* MeshRenderer::MeshAt(float distance) const {
         if (distance <= s.distance) break;
         drawn = s.mesh.get();
     }
-    return drawn && !drawn->indices.empty() ? drawn : nullptr;
+    return drawn && drawn->indexCount() > 0 ? drawn : nullptr;
 }
 
 std::shared_ptr<Material> MeshRenderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }

@@ -45,7 +45,7 @@ void ScenePass::Impl::Gather(World& world) {
             if (!c->enabled() || c->isDestroyed()) continue;
             if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
                 Mesh* mesh = r->mesh.get();
-                if (!mesh || mesh->indices.empty()) continue;
+                if (!mesh || mesh->indexCount() == 0) continue;
                 const glm::mat3 linear(model);
                 const Bounds& b = mesh->bounds();
                 meshes.push_back({r, mesh, model, glm::inverseTranspose(linear), Vec3(model * Vec4(b.center, 1.0f)),

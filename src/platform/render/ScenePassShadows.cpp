@@ -149,11 +149,11 @@ void ScenePass::Impl::DrawSolidCasters(ShaderProgram& single, const Mat4& lightV
         Mesh& mesh = *CasterOf(*solidCasters[i]);
         size_t end = i + 1;
         while (end < solidCasters.size() && CasterOf(*solidCasters[end]) == &mesh) ++end;
-        if (mesh.indices.empty() || !mesh.Bind()) {
+        if (mesh.indexCount() == 0 || !mesh.Bind()) {
             i = end;
             continue;
         }
-        const auto indexCount = static_cast<GLsizei>(mesh.indices.size());
+        const auto indexCount = static_cast<GLsizei>(mesh.indexCount());
         for (; i < end;) {
             const int n = static_cast<int>(std::min(end - i, perDraw));
             if (instanced) {
@@ -184,10 +184,10 @@ void ScenePass::Impl::DrawCutoutCasters(ShaderProgram& p, const Mat4& lightViewP
         BindMaterial(*item->renderer->MaterialForSubMesh(0));
         p.Set(Uniform::Model, item->model);
         if (!item->mesh->Bind()) continue;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item->mesh->indexCount()), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.shadowCasters;
-        stats.triangles += static_cast<int>(item->mesh->indices.size() / 3);
+        stats.triangles += static_cast<int>(item->mesh->indexCount() / 3);
     }
     currentMesh = nullptr;
 }
