@@ -35,6 +35,7 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Font.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
 
@@ -184,6 +185,7 @@ int Engine::Impl::Setup() {
     std::filesystem::create_directories(dataDir, ec);
     Log::OpenFile(dataDir);
     Application::SetDataPath(dataDir);
+    Font::SetCacheDir(dataDir);
     Application::SetDemoMode(options.demo);
 
     auto opened = SqliteStore::Open(dataDir);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -113,6 +114,143 @@ std::shared_ptr<Font> Font::Get(bool bold) {
     return cache[slot];
 }
 
+std::filesystem::path& Font::CacheDirSlot() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+void Font::SetCacheDir(std::filesystem::path dir) { CacheDirSlot() = std::move(dir); }
+
+std::filesystem::path Font::AtlasFileName(const std::filesystem::path& fontFile) {
+    return fontFile.stem().string() + ".atlas";
+}
+
+namespace {
+
+// The atlas file: a header, the glyph table, then the distance field, one byte a pixel,
+// top row first. The key covers the font's bytes and everything that shapes the atlas,
+// so a changed font, size, padding or glyph list never loads a stale field.
+constexpr char kAtlasMagic[8] = {'B', 'R', 'V', 'A', 'T', 'L', 'S', '1'};
+
+uint64_t Mix(uint64_t h, uint64_t w) {
+    h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+
+struct AtlasHeader {
+    char magic[8];
+    uint64_t key;
+    uint32_t glyphs, width, height, reserved;
+};
+
+struct AtlasGlyph {
+    uint32_t codepoint;
+    int32_t atlasX, atlasY, width, height, index;
+    float xOffset, yOffset, advance;
+};
+
+}  // namespace
+
+uint64_t Font::AtlasKey() const {
+    const std::vector<unsigned char>& bytes = impl_->data;
+    uint64_t h = Mix(0, bytes.size());
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = Mix(h, w);
+    }
+    for (; i < bytes.size(); ++i) h = Mix(h, bytes[i]);
+    h = Mix(h, kAtlasWidth);
+    uint32_t bits;
+    std::memcpy(&bits, &baseSize_, 4);
+    h = Mix(h, bits);
+    std::memcpy(&bits, &padding_, 4);
+    h = Mix(h, bits);
+    for (char32_t cp : AtlasCodepoints()) h = Mix(h, cp);
+    return h;
+}
+
+bool Font::ReadAtlas(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    AtlasHeader head{};
+    if (!in.read(reinterpret_cast<char*>(&head), sizeof head)) return false;
+    if (std::memcmp(head.magic, kAtlasMagic, sizeof kAtlasMagic) != 0 || head.key != AtlasKey() ||
+        head.width != kAtlasWidth || head.height == 0 || head.height > 8192 || head.glyphs > 4096)
+        return false;
+    std::vector<AtlasGlyph> table(head.glyphs);
+    std::vector<uint8_t> field(static_cast<size_t>(head.width) * head.height);
+    if (!in.read(reinterpret_cast<char*>(table.data()), static_cast<std::streamsize>(table.size() * sizeof(AtlasGlyph))) ||
+        !in.read(reinterpret_cast<char*>(field.data()), static_cast<std::streamsize>(field.size())))
+        return false;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    for (const AtlasGlyph& g : table) {
+        // A damaged table must not point outside the field.
+        if (g.atlasX < 0 || g.atlasY < 0 || g.width < 0 || g.height < 0 || g.atlasX + g.width > kAtlasWidth ||
+            g.atlasY + g.height > static_cast<int>(head.height))
+            return false;
+        glyphs[g.codepoint] = {g.atlasX, g.atlasY, g.width, g.height, g.xOffset, g.yOffset, g.advance, g.index};
+    }
+    glyphs_ = std::move(glyphs);
+    MakeAtlasTexture(static_cast<int>(head.height), field);
+    return true;
+}
+
+bool Font::WriteAtlas(const std::filesystem::path& path) const {
+    if (!atlas_) return false;
+    const int height = atlas_->height();
+    AtlasHeader head{};
+    std::memcpy(head.magic, kAtlasMagic, sizeof kAtlasMagic);
+    head.key = AtlasKey();
+    head.glyphs = static_cast<uint32_t>(glyphs_.size());
+    head.width = kAtlasWidth;
+    head.height = static_cast<uint32_t>(height);
+    std::vector<AtlasGlyph> table;
+    for (const auto& [cp, g] : glyphs_)
+        table.push_back({static_cast<uint32_t>(cp), g.atlasX, g.atlasY, g.width, g.height, g.index, g.xOffset, g.yOffset,
+                         g.advance});
+    // In code point order, so the same font always bakes the same file.
+    std::sort(table.begin(), table.end(), [](const AtlasGlyph& a, const AtlasGlyph& b) { return a.codepoint < b.codepoint; });
+    // The texture's rows run bottom-up; the file's, like the packing, top-down.
+    const std::vector<uint8_t>& rgba = atlas_->pixels();
+    std::vector<uint8_t> field(static_cast<size_t>(kAtlasWidth) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < kAtlasWidth; ++x)
+            field[static_cast<size_t>(y) * kAtlasWidth + x] =
+                rgba[(static_cast<size_t>(height - 1 - y) * kAtlasWidth + x) * 4 + 3];
+    // Written beside and renamed over, so a run that stops half-way leaves no torn file.
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&head), sizeof head);
+        out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size() * sizeof(AtlasGlyph)));
+        out.write(reinterpret_cast<const char*>(field.data()), static_cast<std::streamsize>(field.size()));
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
+}
+
+void Font::MakeAtlasTexture(int height, const std::vector<uint8_t>& field) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kAtlasWidth) * height * 4, 255);
+    for (int y = 0; y < height; ++y) {
+        const size_t row = static_cast<size_t>(height - 1 - y) * kAtlasWidth;
+        for (int x = 0; x < kAtlasWidth; ++x) rgba[(row + x) * 4 + 3] = field[static_cast<size_t>(y) * kAtlasWidth + x];
+    }
+    atlas_ = std::make_shared<Texture>(kAtlasWidth, height, std::move(rgba));
+    atlas_->name = "FontAtlas";
+    atlas_->wrap = TextureWrap::Clamp;
+    atlas_->filter = TextureFilter::Bilinear;
+    atlas_->mipmaps = false;  // a distance field stays sharp without them
+}
+
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -133,16 +271,29 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     font->descent_ = -descent / span;
     d.baseScale = stbtt_ScaleForPixelHeight(&d.info, font->baseSize_);
 
-    // Shelf-pack the distance fields of every glyph, top-down, then flip into the
-    // texture (whose row 0 is the bottom).
+    // The distance field takes a good part of a second to make: the build bakes it
+    // beside the font, and a run without that copy makes it once into the cache folder.
+    const std::filesystem::path name = AtlasFileName(file);
+    if (font->ReadAtlas(file.parent_path() / name)) return font;
+    const std::filesystem::path& cacheDir = CacheDirSlot();
+    if (!cacheDir.empty() && font->ReadAtlas(cacheDir / name)) return font;
+    font->BuildAtlas();
+    if (!cacheDir.empty() && !font->WriteAtlas(cacheDir / name))
+        Log::Error("cannot write the font atlas " + (cacheDir / name).string());
+    return font;
+}
+
+void Font::BuildAtlas() {
+    Impl& d = *impl_;
+    // Shelf-pack the distance fields of every glyph, top-down.
     struct Pending {
         char32_t cp;
         Glyph glyph;
         unsigned char* sdf;
     };
     std::vector<Pending> pending;
-    const int pad = static_cast<int>(font->padding_);
-    const float distScale = 128.0f / font->padding_;
+    const int pad = static_cast<int>(padding_);
+    const float distScale = 128.0f / padding_;
     int penX = 1, penY = 1, shelf = 0;
     for (char32_t cp : AtlasCodepoints()) {
         const int index = stbtt_FindGlyphIndex(&d.info, static_cast<int>(cp));
@@ -173,24 +324,16 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     }
     int atlasHeight = 64;
     while (atlasHeight < penY + shelf + 1) atlasHeight *= 2;
-    std::vector<uint8_t> rgba(static_cast<size_t>(kAtlasWidth) * atlasHeight * 4, 0);
-    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    std::vector<uint8_t> field(static_cast<size_t>(kAtlasWidth) * atlasHeight, 0);
     for (Pending& p : pending) {
         const Glyph& g = p.glyph;
-        for (int y = 0; y < g.height; ++y) {
-            const int row = atlasHeight - 1 - (g.atlasY + y);
+        for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
-                rgba[(static_cast<size_t>(row) * kAtlasWidth + g.atlasX + x) * 4 + 3] = p.sdf[y * g.width + x];
-        }
+                field[static_cast<size_t>(g.atlasY + y) * kAtlasWidth + g.atlasX + x] = p.sdf[y * g.width + x];
         if (p.sdf) stbtt_FreeSDF(p.sdf, nullptr);
-        font->glyphs_[p.cp] = g;
+        glyphs_[p.cp] = g;
     }
-    font->atlas_ = std::make_shared<Texture>(kAtlasWidth, atlasHeight, std::move(rgba));
-    font->atlas_->name = "FontAtlas";
-    font->atlas_->wrap = TextureWrap::Clamp;
-    font->atlas_->filter = TextureFilter::Bilinear;
-    font->atlas_->mipmaps = false;  // a distance field stays sharp without them
-    return font;
+    MakeAtlasTexture(atlasHeight, field);
 }
 
 const Font::Glyph* Font::Find(char32_t cp) const {

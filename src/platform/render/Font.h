@@ -49,7 +49,16 @@ public:
     // assets/fonts next to the executable (or up to two folders above it), then in the
     // system's DejaVu folder. Empty when none has it.
     static std::filesystem::path Locate(std::string_view fileName);
+    // The font and its distance-field atlas. The atlas is read from "<font stem>.atlas"
+    // beside the font (the build bakes it there) or in the cache folder, when its key
+    // matches the font and the atlas settings; otherwise it is made, and written to
+    // the cache folder for the next run.
     static std::shared_ptr<Font> Load(const std::filesystem::path& file);
+    // Where made atlases are kept between runs (the data folder); empty: nowhere.
+    static void SetCacheDir(std::filesystem::path dir);
+    static std::filesystem::path AtlasFileName(const std::filesystem::path& fontFile);
+    // Writes this font's atlas (what the build runs to bake it). False on failure.
+    bool WriteAtlas(const std::filesystem::path& path) const;
 
     float Ascent(float size) const { return ascent_ * size; }
     float Descent(float size) const { return descent_ * size; }  // positive, below the baseline
@@ -85,6 +94,14 @@ private:
     };
     struct Impl;
     Font();
+    static std::filesystem::path& CacheDirSlot();
+    // What an atlas file must carry to be this font's: a hash of the font's bytes and
+    // of the settings below.
+    uint64_t AtlasKey() const;
+    bool ReadAtlas(const std::filesystem::path& path);
+    void BuildAtlas();
+    // `field` holds the distance field top row first.
+    void MakeAtlasTexture(int height, const std::vector<uint8_t>& field);
     const Glyph* Find(char32_t codepoint) const;
     float Kern(const Glyph* a, const Glyph* b) const;
 

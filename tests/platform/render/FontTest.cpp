@@ -1,8 +1,13 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include "platform/render/Font.h"
 #include "platform/render/Texture.h"
@@ -112,6 +117,67 @@ TEST_F(FontMetrics, RasterizeWritesCoverageOnlyWhereTheTextIs) {
             if (t.GetPixel(x, y).a > 0.5f) (x < 25 ? inked : outside)++;
     EXPECT_GT(inked, 20);
     EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace brevlo::test
+
+namespace brevlo::test {
+namespace {
+
+using namespace platform;
+
+// The atlas is made once into the cache folder and read back from then on; a cache
+// file that is damaged or belongs to other settings is made again, never drawn from.
+TEST(FontAtlas, IsMadeOnceIntoTheCacheThenReadBackUnlessItIsDamaged) {
+    const std::filesystem::path source = Font::Locate("DejaVuSans.ttf");
+    if (source.empty()) GTEST_SKIP() << "DejaVu Sans not installed";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brevlo-font-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path font = dir / "DejaVuSans.ttf", cached = dir / "cache" / "DejaVuSans.atlas";
+    std::filesystem::copy_file(source, font);
+    Font::SetCacheDir(dir / "cache");
+
+    const std::shared_ptr<Font> made = Font::Load(font);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(cached));
+    const auto size = std::filesystem::file_size(cached);
+    const auto sameAsMade = [&](const Font& f) {
+        EXPECT_EQ(f.atlas()->width(), made->atlas()->width());
+        EXPECT_EQ(f.atlas()->pixels(), made->atlas()->pixels());
+        EXPECT_FLOAT_EQ(f.MeasureWidth("Level 5: park the truck", 24), made->MeasureWidth("Level 5: park the truck", 24));
+        std::vector<GlyphQuad> a, b;
+        f.Layout("Ärger?", 30, {0, 0, 400, 40}, TextAnchor::MiddleCenter, false, 1.0f, a);
+        made->Layout("Ärger?", 30, {0, 0, 400, 40}, TextAnchor::MiddleCenter, false, 1.0f, b);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].uvTopLeft, b[i].uvTopLeft);
+    };
+    sameAsMade(*Font::Load(font));
+
+    struct Damage {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Damage damages[] = {
+        {"cut short", [&] { std::filesystem::resize_file(cached, size / 2); }},
+        {"another font's key",
+         [&] {
+             std::fstream f(cached, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(9);
+             f.put('\x5A');
+         }},
+        {"not an atlas", [&] { std::ofstream(cached, std::ios::trunc) << "hello"; }},
+    };
+    for (const Damage& d : damages) {
+        d.apply();
+        const std::shared_ptr<Font> remade = Font::Load(font);
+        ASSERT_NE(remade, nullptr) << d.what;
+        sameAsMade(*remade);
+        EXPECT_EQ(std::filesystem::file_size(cached), size) << d.what << ": written again";
+    }
+    Font::SetCacheDir({});
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
