@@ -1,5 +1,6 @@
 // The gameplay scene: one frame of logic, physics and traffic; one rendered frame at
 // 1280x720 offscreen; and the scene's load.
+#include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -74,6 +75,35 @@ void BM_GamePlayFrame(benchmark::State& state) {
     allocations.Report(state);
 }
 BENCHMARK(BM_GamePlayFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// One fixed step of the level's physics as the engine takes it (transforms in, Bullet's
+// step, transforms out, contacts and callbacks), against Bullet's step alone on the
+// same dynamics world, the two alternating so that the machine's swings fall on both.
+// "ratio" is what the engine costs for every microsecond Bullet spends.
+void BM_GamePlayPhysicsAgainstBareBullet(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{}, bullet{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        level.world->time().inFixedStep = true;
+        level.world->RunFixedUpdate();
+        level.physics->FixedStep(*level.world);
+        level.world->time().inFixedStep = false;
+        const auto t1 = Clock::now();
+        level.physics->StepBulletOnly();
+        const auto t2 = Clock::now();
+        engine += t1 - t0;
+        bullet += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double engineUs = std::chrono::duration<double, std::micro>(engine).count() / n;
+    const double bulletUs = std::chrono::duration<double, std::micro>(bullet).count() / n;
+    state.counters["engine_us"] = engineUs;
+    state.counters["bullet_us"] = bulletUs;
+    state.counters["ratio"] = engineUs / bulletUs;
+}
+BENCHMARK(BM_GamePlayPhysicsAgainstBareBullet)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 void BM_GamePlaySceneLoad(benchmark::State& state) {
     Level level(1);

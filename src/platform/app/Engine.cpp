@@ -412,6 +412,7 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
     // once it can, rather than killing it half set up.
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    const auto started = std::chrono::steady_clock::now();
     Impl& d = *impl_;
     std::optional<ScenarioParse> script;
     if (d.options.script) {
@@ -450,6 +451,11 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
             last = now;
         }
         d.Frame(dt);
+        if (d.world_.time().frame == 1) {
+            // How long a player waits for the first picture: start-up's one figure.
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+            Log::Info("first frame after " + std::to_string(ms) + " ms");
+        }
         if (paced) {
             // With vsync the swap itself waits for the display; waking a little early keeps
             // an overshooting sleep from missing the refresh the frame was meant for.

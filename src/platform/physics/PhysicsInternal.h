@@ -106,6 +106,7 @@ struct PhysicsRecord {
     bool needsBuild = true;    // shape or mass to rebuild before the next step
     bool hasPose = false;      // lastPose is valid
     Pose lastPose;             // the object's world pose as last synchronised
+    uint64_t poseVersion = 0;  // the transforms' WorldVersion when lastPose was taken
     std::vector<ColliderShape> builtShapes;  // per collider, as built
     std::vector<Vec3> builtCenters;
     std::vector<Pose> builtLocal;            // per body child: pose relative to the body object

@@ -38,6 +38,16 @@ bool NearlySame(const Pose& a, const Pose& b) {
            glm::all(glm::lessThanEqual(glm::abs(a.scale - b.scale), Vec3(kScale)));
 }
 
+// The newest stamp of a body's transform and of its parts' (a part on a child object
+// can move on the body while the body stands still).
+uint64_t RecordVersion(const PhysicsRecord& r) {
+    const Transform& own = r.rigidbody->transform();
+    uint64_t version = own.WorldVersion();
+    for (const Collider* c : r.colliders)
+        if (&c->transform() != &own) version = std::max(version, c->transform().WorldVersion());
+    return version;
+}
+
 }  // namespace
 
 namespace detail {
@@ -121,7 +131,12 @@ void PhysicsWorld::Impl::SyncIn() {
                 body.useGravity != r.appliedGravity || body.isKinematic() != r.appliedKinematic ||
                 body.centerOfMass != r.appliedCom || body.constraints != r.appliedConstraints)
                 r.needsBuild = true;
-            const Pose pose = detail::WorldPose(body.transform());
+            // Poses are worked out only for a body that something other than the last step
+            // moved (SyncOut stamps what it wrote): a sleeping or simply falling body costs
+            // a comparison a transform.
+            const uint64_t version = RecordVersion(r);
+            const bool moved = version != r.poseVersion;
+            const Pose pose = moved ? detail::WorldPose(body.transform()) : r.lastPose;
             for (size_t k = 0; k < r.colliders.size() && !r.needsBuild; ++k) {
                 Collider& c = *r.colliders[k];
                 if (c.isTrigger) {
@@ -130,12 +145,14 @@ void PhysicsWorld::Impl::SyncIn() {
                 }
                 if (k >= r.builtShapes.size() || !(c.Shape() == r.builtShapes[k]) || c.center != r.builtCenters[k]) {
                     r.needsBuild = true;
-                } else if (&c.gameObject() != &body.gameObject() &&
+                } else if (moved && &c.gameObject() != &body.gameObject() &&
                            !NearlySame(Relative(pose, detail::WorldPose(c.transform())), r.builtLocal[k])) {
                     r.needsBuild = true;  // a child part moved on the body (a lifter deck)
                 }
             }
-            if (r.needsBuild || !r.hasPose || pose == r.lastPose) continue;
+            if (r.needsBuild || !r.hasPose) continue;
+            r.poseVersion = version;
+            if (pose == r.lastPose) continue;
             if (pose.scale != r.lastPose.scale) {
                 r.needsBuild = true;
                 continue;
@@ -157,6 +174,11 @@ void PhysicsWorld::Impl::SyncIn() {
             continue;
         }
         if (r.needsBuild) continue;
+        // Nearly every static collider and trigger, nearly every step: unmoved, unchanged,
+        // nothing to push. (They were placed once, when they were built.)
+        const uint64_t version = c.transform().WorldVersion();
+        if (version == r.poseVersion && c.center == r.builtCenters[0] && c.Shape() == r.builtShapes[0]) continue;
+        r.poseVersion = version;
         const Pose pose = detail::WorldPose(c.transform());
         if (!(c.Shape() == r.builtShapes[0]) || c.center != r.builtCenters[0] || pose.scale != r.lastPose.scale) {
             r.needsBuild = true;
@@ -193,6 +215,8 @@ void PhysicsWorld::Impl::SyncOut() {
         transform.SetPosition(position);
         transform.SetRotation(rotation);
         r.lastPose = detail::WorldPose(transform);
+        // What the step itself wrote is no move for the next SyncIn.
+        r.poseVersion = RecordVersion(r);
     }
 }
 
@@ -250,6 +274,8 @@ void PhysicsWorld::FixedStep(World& world) {
     impl.Deliver(world, events);
     time.inFixedStep = wasFixed;
 }
+
+void PhysicsWorld::StepBulletOnly() { impl_->dynamics.stepSimulation(kFixedStep, 0, kFixedStep); }
 
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->dynamics.setGravity(ToBt(g)); }
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->dynamics.getGravity()); }

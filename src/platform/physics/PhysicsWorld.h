@@ -42,6 +42,10 @@ public:
     int Step(World& world, float frameDelta);
     // One step of kFixedStep, with its callbacks. The engine calls RunFixedUpdate first.
     void FixedStep(World& world);
+    // Bullet's own step of this world and nothing around it: no transforms read or
+    // written, no callbacks. Benchmarks set it against FixedStep to see what the
+    // engine adds; the game never calls it.
+    void StepBulletOnly();
 
     // The nearest hit along the ray within maxDistance, on objects whose layer is in
     // layerMask. Triggers are skipped unless hitTriggers is set. The ray sees bodies where

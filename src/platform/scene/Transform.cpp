@@ -14,6 +14,28 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+namespace {
+
+// One counter for every transform in the process; only the game thread moves objects.
+uint64_t gLastStamp = 0;
+
+}  // namespace
+
+uint64_t Transform::LocalVersion() const {
+    if (localPosition != seen_.position || localRotation != seen_.rotation || localScale != seen_.scale ||
+        parent_ != seen_.parent) {
+        seen_ = {localPosition, localRotation, localScale, parent_};
+        localVersion_ = ++gLastStamp;
+    }
+    return localVersion_;
+}
+
+uint64_t Transform::WorldVersion() const {
+    uint64_t version = LocalVersion();
+    for (const Transform* p = parent(); p; p = p->parent()) version = std::max(version, p->LocalVersion());
+    return version;
+}
+
 Mat4 Transform::LocalMatrix() const {
     Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation);
     return glm::scale(m, localScale);

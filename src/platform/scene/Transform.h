@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,12 +70,36 @@ public:
     const std::vector<ObjectId>& ChildIds() const { return children_; }
     ObjectId ParentId() const { return parent_; }
 
+    // A stamp that changes whenever the world pose may have: a write of the local
+    // position, rotation or scale, a new parent, or any of these on an ancestor. Two asks
+    // with no such write between them give the same stamp, so a system that keeps the
+    // last stamp it saw (the physics adapter) redoes its work only for what moved.
+    //
+    // The local values are plain fields anyone may write, so a write is found by
+    // comparing them with what the last ask saw: a few comparisons per level of the
+    // hierarchy, no matrix. A value written and written back between asks is no change.
+    uint64_t WorldVersion() const;
+
 private:
     friend class World;
+
+    uint64_t LocalVersion() const;
 
     SceneObject& owner_;
     ObjectId parent_{};
     std::vector<ObjectId> children_;
+
+    // What the last LocalVersion saw, and the stamp it gave. Stamps come from one
+    // counter for all transforms, so a change anywhere in a chain raises the chain's
+    // highest stamp, which is the world version.
+    struct Seen {
+        Vec3 position{0, 0, 0};
+        Quat rotation{0, 0, 0, 0};  // no valid rotation: the first ask stamps
+        Vec3 scale{0, 0, 0};
+        ObjectId parent{};
+    };
+    mutable Seen seen_;
+    mutable uint64_t localVersion_ = 0;
 };
 
 }  // namespace platform

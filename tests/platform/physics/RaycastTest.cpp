@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsTestWorld.h"
@@ -26,6 +28,47 @@ TEST(Raycast, FindsTheNearestSolidAndSkipsTriggersUnlessAsked) {
 
     EXPECT_FALSE(t.physics.Raycast({0, 10, 0}, {0, -1, 0}, 5));
     EXPECT_FALSE(t.physics.Raycast({0, 10, 0}, {0, 1, 0}, 100));
+}
+
+// Static colliders and triggers are placed once and skipped while they stand still;
+// one moved after standing still a while, in any way, is found where it went.
+TEST(Raycast, StaticCollidersAndTriggersMovedAfterStandingStillAreFoundWhereTheyWent) {
+    struct Move {
+        const char* how;
+        std::function<void(SceneObject& box, SceneObject& holder, SceneObject& shelf)> apply;
+        float x;  // where the box's centre ends up
+    };
+    const Move moves[] = {
+        {"its position", [](SceneObject& box, SceneObject&, SceneObject&) { box.transform().localPosition.x = 20; }, 20},
+        {"Translate", [](SceneObject& box, SceneObject&, SceneObject&) { box.transform().Translate({-15, 0, 0}); }, -15},
+        {"its parent", [](SceneObject&, SceneObject& holder, SceneObject&) { holder.transform().localPosition.x = 30; }, 30},
+        {"a new parent", [](SceneObject& box, SceneObject&, SceneObject& shelf) { box.transform().SetParent(&shelf.transform(), false); }, -40},
+    };
+    for (bool trigger : {false, true})
+        for (const Move& m : moves) {
+            PhysicsTestWorld t;
+            SceneObject& holder = t.world.CreateObject("Holder");
+            SceneObject& shelf = t.world.CreateObject("Shelf");
+            shelf.transform().localPosition = {-40, 0, 0};
+            SceneObject& box = t.world.CreateObject("Box", &holder);
+            box.transform().localPosition = {0, 2, 0};
+            box.AddComponent<BoxCollider>(Vec3{2, 2, 2}).isTrigger = trigger;
+            t.Frames(30);
+            const auto down = [&](float x) { return t.physics.Raycast({x, 10, 0}, {0, -1, 0}, 100, kAllLayers, trigger); };
+            ASSERT_TRUE(down(0)) << m.how;
+            m.apply(box, holder, shelf);
+            t.Frame();
+            const auto hit = down(m.x);
+            ASSERT_TRUE(hit) << m.how << (trigger ? " (trigger)" : "");
+            EXPECT_NEAR(hit->distance, 7.0f, 1e-3f) << m.how;
+            EXPECT_FALSE(down(0)) << m.how << ": not left behind";
+            // Still again, then scaled: it grows where it stands.
+            t.Frames(10);
+            box.transform().localScale = {1, 2, 1};
+            t.Frame();
+            ASSERT_TRUE(down(m.x)) << m.how;
+            EXPECT_NEAR(down(m.x)->distance, 6.0f, 1e-3f) << m.how << ": scaled";
+        }
 }
 
 TEST(Raycast, LayerMaskSkipsOtherLayers) {

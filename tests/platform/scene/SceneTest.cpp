@@ -148,6 +148,45 @@ TEST_F(SceneTest, ReparentKeepsWorldPoseAndRefreshesActivity) {
     EXPECT_TRUE(b.activeInHierarchy());
 }
 
+// The world version moves with every write that can move the object in the world, its
+// ancestors' included, and holds still otherwise; what the physics adapter skips on.
+TEST_F(SceneTest, WorldVersionMovesWithEveryWriteThatCanMoveTheObject) {
+    SceneObject& root = world.CreateObject("root");
+    SceneObject& mid = world.CreateObject("mid", &root);
+    SceneObject& leaf = world.CreateObject("leaf", &mid);
+    SceneObject& other = world.CreateObject("other");
+    struct Write {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Write writes[] = {
+        {"nothing", [] {}, false},
+        {"own position", [&] { leaf.transform().localPosition.x += 1; }, true},
+        {"own rotation", [&] { leaf.transform().SetLocalEulerAngles({0, 30, 0}); }, true},
+        {"own scale", [&] { leaf.transform().localScale = {2, 2, 2}; }, true},
+        {"world position", [&] { leaf.transform().SetPosition({4, 5, 6}); }, true},
+        {"parent's rotation", [&] { mid.transform().Rotate({0, 10, 0}); }, true},
+        {"grandparent's position", [&] { root.transform().localPosition.y = 3; }, true},
+        {"a stranger's position", [&] { other.transform().localPosition.z = 9; }, false},
+        {"new parent", [&] { leaf.transform().SetParent(&other.transform()); }, true},
+        {"the new parent's scale", [&] { other.transform().localScale = {1, 3, 1}; }, true},
+        {"the old parent's position", [&] { mid.transform().localPosition.x = -2; }, false},
+        {"written and written back", [&] {
+             leaf.transform().localPosition.x += 1;
+             leaf.transform().localPosition.x -= 1;
+         }, false},
+    };
+    uint64_t last = leaf.transform().WorldVersion();
+    for (const Write& w : writes) {
+        w.apply();
+        const uint64_t now = leaf.transform().WorldVersion();
+        EXPECT_EQ(now != last, w.moves) << w.what;
+        EXPECT_EQ(leaf.transform().WorldVersion(), now) << w.what << ": asking again changes nothing";
+        last = now;
+    }
+}
+
 TEST_F(SceneTest, SceneChangeHappensAtFrameEndAndKeepsSurvivors) {
     int built = 0;
     world.scenes().Register("Boot", [&](World& w) { w.CreateObject("bootThing"); ++built; });
