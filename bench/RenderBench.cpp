@@ -9,7 +9,6 @@
 
 #include "FrameTiming.h"
 #include "platform/render/GraphicsDevice.h"
-#include "platform/render/RenderGallery.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/RenderGallery.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void BM_GalleryFrame(benchmark::State& state) {
     }
     platform::World world;
     world.MakeCurrent();
-    platform::RenderGallery::Build(world);
+    brevlo::RenderGallery::Build(world);
     platform::Renderer renderer(*device);
     brevlo::bench::TimeFrames(state, *device, [&] {
         Frame(world);

@@ -50,7 +50,7 @@ void CollisionScript::OnTriggerExit(platform::Collider& other) {
 }
 
 void CollisionScript::OnCollisionEnter(platform::Collision& collision) {
-    const bool hazard = collision.gameObject.CompareTag("TrafficCar") || collision.gameObject.CompareTag("Public");
+    const bool hazard = collision.gameObject.CompareTag(kTrafficTag) || collision.gameObject.CompareTag(kPublicTag);
     if (!hazard || AnyOutcomeOrPause()) return;
     Tovo03GamePlay* director = Tovo03GamePlay::Current();
     if (!director) return;

@@ -12,6 +12,9 @@ namespace brevlo {
 class CollisionScript : public platform::Component {
 public:
     static constexpr float kCompletionDelaySeconds = 6.0f;
+    // The tags of the hazards: the scenes give them to the traffic and passers-by they build.
+    static constexpr const char* kTrafficTag = "TrafficCar";
+    static constexpr const char* kPublicTag = "Public";
 
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerStay(platform::Collider& other) override;

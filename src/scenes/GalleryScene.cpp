@@ -1,9 +1,9 @@
 #include "scenes/GalleryScene.h"
 
-#include "platform/render/RenderGallery.h"
+#include "scenes/RenderGallery.h"
 
 namespace brevlo {
 
-void BuildGalleryScene(platform::World& world) { platform::RenderGallery::Build(world); }
+void BuildGalleryScene(platform::World& world) { RenderGallery::Build(world); }
 
 }  // namespace brevlo

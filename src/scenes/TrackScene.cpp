@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "level/CollisionScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
@@ -23,6 +24,7 @@
 #include "platform/vehicle/VehicleBuilder.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scenes/CollisionMeshes.h"
 #include "scenes/UiKit.h"
 
 namespace brevlo {
@@ -88,7 +90,7 @@ void RampAndDeck(World& world) {
     // The ramp's floor is flat on the ground; its top rises from nothing to the deck.
     Mesh ramp = MeshBuilder::Wedge({width, track::kDeckHeight, rampLength});
     SceneObject& rampObject = Solid(world, "Ramp", ramp, {0, track::kDeckHeight / 2, track::kRampStartZ + rampLength / 2}, steel);
-    rampObject.AddComponent<MeshCollider>(ramp);
+    rampObject.AddComponent<MeshCollider>(CollisionMeshOf(ramp));
 
     const float deckLength = track::kDeckEndZ - track::kRampEndZ;
     Block(world, "Deck", {width, track::kDeckHeight, deckLength},
@@ -165,8 +167,9 @@ void BuildTrackScene(World& world) {
 
     VehicleLook traffic;
     traffic.paint = Color::Hex(0xFFB703);
-    VehicleBuilder::Traffic(world, "TrafficCar", {{44, 0, -56}, {86, 0, -56}, {86, 0, 56}, {44, 0, 56}}, 35, traffic);
-    VehicleBuilder::Person(world, "Pedestrian", {-12, 0, -30}, {-12, 0, -5});
+    VehicleBuilder::Traffic(world, "TrafficCar", {{44, 0, -56}, {86, 0, -56}, {86, 0, 56}, {44, 0, 56}}, 35, traffic)
+        .SetTag(CollisionScript::kTrafficTag);
+    VehicleBuilder::Person(world, "Pedestrian", {-12, 0, -30}, {-12, 0, -5}).SetTag(CollisionScript::kPublicTag);
 
     VehicleCamera& chase = ChaseCamera(world, car);
 

@@ -226,6 +226,7 @@ int Engine::Impl::Setup() {
 void Engine::Impl::OpenInput() {
     sdlInput = std::make_unique<SdlInput>(Input::State(), events);
     sdlInput->SetWindowSize(options.width, options.height);
+    sdlInput->SetDrawableSize(Screen::width(), Screen::height());
     // Without its subsystem SDL reports no controller at all, plugged in or not.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         gamepads = true;
@@ -314,6 +315,7 @@ void Engine::Impl::PollPlatformEvents() {
                     gfx->RefreshSize();
                     Screen::SetSize(gfx->width(), gfx->height());
                     sdlInput->SetWindowSize(e.window.data1, e.window.data2);
+                    sdlInput->SetDrawableSize(gfx->width(), gfx->height());
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Application::NotifyFocus(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "platform/input/InputState.h"
+#include "platform/input/PointerSink.h"
 #include "platform/services/Log.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
 
 namespace platform {
 
@@ -85,7 +84,7 @@ void SetPadAxis(InputState& state, Uint8 axis, Sint16 raw) {
 
 }  // namespace
 
-SdlInput::SdlInput(InputState& state, EventSystem& events) : state_(state), events_(events) { gCurrent = this; }
+SdlInput::SdlInput(InputState& state, PointerSink& pointers) : state_(state), events_(pointers) { gCurrent = this; }
 
 SdlInput::~SdlInput() {
     CloseAll();
@@ -93,6 +92,11 @@ SdlInput::~SdlInput() {
 }
 
 SdlInput* SdlInput::current() { return gCurrent; }
+
+void SdlInput::SetDrawableSize(int widthPx, int heightPx) {
+    drawableWidth_ = widthPx;
+    drawableHeight_ = heightPx;
+}
 
 void SdlInput::SetWindowSize(int width, int height) {
     windowWidth_ = width;
@@ -141,8 +145,10 @@ void SdlInput::Rumble(float strength, int ms) {
 
 bool SdlInput::HandleEvent(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
-    const float sx = windowWidth_ > 0 ? static_cast<float>(Screen::width()) / windowWidth_ : 1.0f;
-    const float sy = windowHeight_ > 0 ? static_cast<float>(Screen::height()) / windowHeight_ : 1.0f;
+    const int screenW = drawableWidth_ > 0 ? drawableWidth_ : windowWidth_;
+    const int screenH = drawableHeight_ > 0 ? drawableHeight_ : windowHeight_;
+    const float sx = windowWidth_ > 0 && screenW > 0 ? static_cast<float>(screenW) / windowWidth_ : 1.0f;
+    const float sy = windowHeight_ > 0 && screenH > 0 ? static_cast<float>(screenH) / windowHeight_ : 1.0f;
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -172,7 +178,7 @@ bool SdlInput::HandleEvent(const void* sdlEvent) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
-        const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), e.tfinger.y * static_cast<float>(Screen::height())};
+        const Vec2 p{e.tfinger.x * static_cast<float>(screenW), e.tfinger.y * static_cast<float>(screenH)};
         const int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) return true;
         if (e.type == SDL_FINGERDOWN) events_.PointerDown(id, p);

@@ -6,9 +6,10 @@
 namespace platform {
 
 class InputState;
-class EventSystem;
+class PointerSink;
 
-// Translates SDL events into the InputState and the EventSystem. SDL stays inside the
+// Translates SDL events into the InputState and a PointerSink (the UI's event system).
+// SDL stays inside the
 // .cpp: pass each polled SDL_Event by address.
 //  - Keyboard by scancode (key repeats ignored); right / middle mouse buttons straight
 //    into the InputState.
@@ -21,12 +22,12 @@ class EventSystem;
 //  - Losing window focus, or the app going to the background, releases every key and
 //    cancels every pointer.
 //  - Android's back key (AC_BACK) is Escape.
-// Mouse coordinates are scaled by Screen size / window size, so a high-DPI window whose
-// drawable is larger than its window still hits the right pixels; call
-// SetWindowSize when the window is created or resized.
+// Mouse coordinates are scaled by drawable size / window size, so a high-DPI window whose
+// drawable is larger than its window still hits the right pixels; call SetWindowSize and
+// SetDrawableSize when the window is created or resized.
 class SdlInput {
 public:
-    SdlInput(InputState& state, EventSystem& events);
+    SdlInput(InputState& state, PointerSink& pointers);
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -37,6 +38,8 @@ public:
     bool HandleEvent(const void* sdlEvent);
     // The window size in SDL's window coordinates (what mouse events report).
     void SetWindowSize(int width, int height);
+    // The drawable's size in pixels (the screen size pointers are reported in).
+    void SetDrawableSize(int widthPx, int heightPx);
 
     // Rumbles the first connected gamepad; strength 0..1, for `ms` milliseconds.
     // Nothing happens without a gamepad.
@@ -53,9 +56,11 @@ private:
     void CloseAll();
 
     InputState& state_;
-    EventSystem& events_;
+    PointerSink& events_;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
+    int drawableWidth_ = 0;  // 0: not told, taken as the window's
+    int drawableHeight_ = 0;
     std::map<int32_t, void*> controllers_;  // joystick instance id -> SDL_GameController*
     std::map<int64_t, int> fingers_;        // SDL finger id -> pointer id
 };

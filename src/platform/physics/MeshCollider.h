@@ -7,12 +7,11 @@
 
 namespace platform {
 
-class Mesh;
-
 // Triangles for static ground: terrain, roads, ramps, decks. On a kinematic body the
 // triangles are used as they are; on a dynamic body (which cannot carry a hollow
 // triangle soup) the collider uses the convex hull of the vertices instead, as it does
-// whenever `convex` is set.
+// whenever `convex` is set. A scene that wants a drawn mesh to collide as it looks copies
+// its triangles into a CollisionMesh when it builds the object.
 class MeshCollider : public Collider {
 public:
     std::shared_ptr<const CollisionMesh> sharedMesh;
@@ -20,10 +19,6 @@ public:
 
     MeshCollider() = default;
     explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh, bool convex = false);
-    // The triangles of a render mesh (all submeshes), copied once.
-    explicit MeshCollider(const Mesh& mesh, bool convex = false);
-
-    static std::shared_ptr<CollisionMesh> FromMesh(const Mesh& mesh);
 
     ColliderShape Shape() const override;
 };

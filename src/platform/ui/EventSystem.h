@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/input/PointerSink.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 
@@ -45,11 +46,11 @@ struct PointerEvent;
 // Every processed event is mirrored into the InputState (mouse button 0 and position
 // for pointer -1, touches for fingers, drag deltas for the "Mouse X"/"Mouse Y" axes),
 // so scripted pointers and real ones look the same to Input.
-class EventSystem {
+class EventSystem : public PointerSink {
 public:
     // `input` receives the mirrored pointer state; null means Input::State().
     explicit EventSystem(InputState* input = nullptr);
-    ~EventSystem();
+    ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
@@ -57,11 +58,10 @@ public:
     static EventSystem* current();
 
     // Queued; screen pixels, y down from the top-left.
-    void PointerDown(int pointerId, Vec2 screenPx);
-    void PointerMove(int pointerId, Vec2 screenPx);
-    void PointerUp(int pointerId, Vec2 screenPx);
-    // Ends a press without a click (focus lost, touch cancelled).
-    void PointerCancel(int pointerId);
+    void PointerDown(int pointerId, Vec2 screenPx) override;
+    void PointerMove(int pointerId, Vec2 screenPx) override;
+    void PointerUp(int pointerId, Vec2 screenPx) override;
+    void PointerCancel(int pointerId) override;
     size_t pendingCount() const { return queue_.size(); }
 
     void Process(World& world);

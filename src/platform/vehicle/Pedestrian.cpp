@@ -9,7 +9,6 @@
 namespace platform {
 
 void Pedestrian::Awake() {
-    gameObject().SetTag("Public");
     Rigidbody* body = gameObject().GetComponent<Rigidbody>();
     if (!body) body = &gameObject().AddComponent<Rigidbody>(70.0f, true);
     body->SetKinematic(true);

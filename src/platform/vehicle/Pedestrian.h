@@ -6,7 +6,8 @@
 namespace platform {
 
 // A person walking back and forth between two points, pausing a moment at each end.
-// Its object is a kinematic body tagged "Public": running into one is a crash.
+// Its object is a kinematic body that vehicles collide with; the scene that builds it
+// tags it for the game's rules.
 class Pedestrian : public Component {
 public:
     Vec3 pointA{0, 0, 0};

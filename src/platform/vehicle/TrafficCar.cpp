@@ -18,7 +18,6 @@ float HeadingOf(const Vec3& d) { return std::atan2(d.x, d.z) * kRadToDeg; }
 }  // namespace
 
 void TrafficCar::Awake() {
-    gameObject().SetTag("TrafficCar");
     Rigidbody* body = gameObject().GetComponent<Rigidbody>();
     if (!body) body = &gameObject().AddComponent<Rigidbody>(1000.0f, true);
     body->SetKinematic(true);

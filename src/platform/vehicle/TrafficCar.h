@@ -12,8 +12,8 @@ class SceneObject;
 
 // A car of the traffic: follows a looped route of waypoints at a set speed, turning
 // smoothly towards the next waypoint like a car would (never on the spot). Its object is
-// a kinematic body tagged "TrafficCar", so touching it is a crash the player's vehicle
-// hears about, and it pushes what stands in its way.
+// a kinematic body, so the player's vehicle hears about touching it (the scene that
+// builds it tags it for the game's rules), and it pushes what stands in its way.
 //
 // Cheap by design: a few vector operations per physics step, no queries.
 class TrafficCar : public Component {

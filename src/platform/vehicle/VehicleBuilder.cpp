@@ -183,7 +183,6 @@ SceneObject& VehicleBuilder::Traffic(World& world, const std::string& name, std:
                                      const VehicleLook& look) {
     World::BuildScope scope(world);
     SceneObject& root = world.CreateObject(name);
-    root.SetTag("TrafficCar");
     root.AddComponent<Rigidbody>(1200.0f, true);
     root.AddComponent<BoxCollider>(Vec3{1.8f, 1.2f, 4.2f}, Vec3{0, 0.9f, 0});
     auto& traffic = root.AddComponent<TrafficCar>();
@@ -203,7 +202,6 @@ SceneObject& VehicleBuilder::Traffic(World& world, const std::string& name, std:
 SceneObject& VehicleBuilder::Person(World& world, const std::string& name, const Vec3& from, const Vec3& to, Color shirt) {
     World::BuildScope scope(world);
     SceneObject& root = world.CreateObject(name);
-    root.SetTag("Public");
     root.transform().localPosition = from;
     root.AddComponent<Rigidbody>(70.0f, true);
     root.AddComponent<CapsuleCollider>(0.3f, 1.8f, Vec3{0, 0.9f, 0});

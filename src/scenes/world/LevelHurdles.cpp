@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/CollisionScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
@@ -167,7 +168,7 @@ void LevelHurdles::Build(World& world, SceneObject& set, int level, const WorldL
         VehicleLook look;
         look.paint = paints[(level + static_cast<int>(k) * 2) % 5];
         SceneObject& car = VehicleBuilder::Traffic(world, "TrafficCar" + std::to_string(k), lane, 28.0f + 6.0f * k, look);
-        car.SetTag("TrafficCar");
+        car.SetTag(CollisionScript::kTrafficTag);
         car.transform().SetParent(&set.transform(), true);
         ++moving;
     }
@@ -185,7 +186,7 @@ void LevelHurdles::Build(World& world, SceneObject& set, int level, const WorldL
             barriers.Emit(world, set, "Pavement", {propMaterial});
             SceneObject& person = VehicleBuilder::Person(world, "Pedestrian", a + Vec3{0, 0.1f, 0}, b + Vec3{0, 0.1f, 0},
                                                          paints[(level + 3) % 5]);
-            person.SetTag("Public");
+            person.SetTag(CollisionScript::kPublicTag);
             person.transform().SetParent(&set.transform(), true);
             break;
         }

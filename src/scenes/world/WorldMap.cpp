@@ -15,6 +15,7 @@
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/World.h"
+#include "scenes/CollisionMeshes.h"
 #include "scenes/world/LevelHurdles.h"
 #include "scenes/world/PropMeshes.h"
 #include "scenes/world/WorldLayout.h"
@@ -179,14 +180,6 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
     }
 }
 
-std::shared_ptr<CollisionMesh> CollisionFrom(const Mesh& mesh, int submesh) {
-    auto c = std::make_shared<CollisionMesh>();
-    c->vertices = mesh.positions;
-    const SubMesh sm = mesh.GetSubMesh(submesh);
-    c->indices.assign(mesh.indices.begin() + sm.indexStart, mesh.indices.begin() + sm.indexStart + sm.indexCount);
-    return c;
-}
-
 void AddRailCollider(World& world, SceneObject& parent, Vec3 a, Vec3 b) {
     const Vec3 d = b - a;
     const float len = glm::length(d);
@@ -215,7 +208,7 @@ void BuildRoads(World& world, SceneObject& root, const WorldLayout& layout, cons
         auto mesh = std::make_shared<Mesh>(MeshBuilder::RoadStrip(road.points, o));
         mesh->name = road.name;
         SceneObject& object = world.CreateObject(road.name, &roadsRoot);
-        object.AddComponent<MeshCollider>(CollisionFrom(*mesh, 0));
+        object.AddComponent<MeshCollider>(CollisionMeshOf(*mesh, 0));
         // A road crosses much of the map: drawn in pieces, the parts out of view are skipped.
         int part = 0;
         for (Mesh& piece : MeshBuilder::SplitByArea(*mesh, kRoadPieceSize)) {

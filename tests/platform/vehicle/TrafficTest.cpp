@@ -26,7 +26,6 @@ TEST(TrafficCar, DrivesItsLoopAtItsSpeedTurningSmoothly) {
     const std::vector<Vec3> loop{{0, 0, 0}, {40, 0, 0}, {40, 0, 40}, {0, 0, 40}};
     SceneObject& car = VehicleBuilder::Traffic(t.world, "Traffic", loop, 36.0f);
     auto& traffic = *car.GetComponent<TrafficCar>();
-    EXPECT_EQ(car.tag(), "TrafficCar");
     ASSERT_TRUE(car.GetComponent<Rigidbody>()->isKinematic());
 
     float worstOffRoute = 0, worstTurnPerStep = 0;
@@ -57,7 +56,6 @@ TEST(Pedestrian, WalksBackAndForthBetweenItsPoints) {
     DriveTestWorld t;
     SceneObject& person = VehicleBuilder::Person(t.world, "Walker", {0, 0, 0}, {0, 0, 7});
     auto& walker = *person.GetComponent<Pedestrian>();
-    EXPECT_EQ(person.tag(), "Public");
     float farthest = 0;
     int turns = 0;
     bool towardsB = walker.headingToB();

@@ -1,18 +1,20 @@
 #pragma once
 
 namespace platform {
-
 class World;
+}
+
+namespace brevlo {
 
 // A showcase of everything the renderer draws, for screenshots, tests and benchmarks:
 // every mesh builder, lit / unlit / textured / alpha-tested / water materials, tyre
 // treads and stickers, the sky at exposure 1 and 1.4 side by side, fog, rain, sun
 // shadows, animators, sprites, a minimap render texture, and a UI panel with every
-// widget kind plus an immediate-mode label. Lives in the engine so the render tests
-// can build it; the game registers it as the "gallery" tool scene.
+// widget kind plus an immediate-mode label. The game registers it as the "gallery" tool
+// scene.
 class RenderGallery {
 public:
-    static void Build(World& world);
+    static void Build(platform::World& world);
 };
 
-}  // namespace platform
+}  // namespace brevlo

@@ -1,3 +1,5 @@
+#include "scenes/RenderGallery.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -6,15 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
-#include "platform/render/RenderGallery.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/render/OffscreenDevice.h"
 
 namespace brevlo::test {
 namespace {
@@ -45,7 +46,7 @@ protected:
         if (!device) return;
         frame = std::make_unique<Frame>();
         frame->world.MakeCurrent();
-        platform::RenderGallery::Build(frame->world);
+        RenderGallery::Build(frame->world);
         frame->renderer = std::make_unique<platform::Renderer>(*device);
         Tick(frame->world, *frame->renderer, 3);
         device->Finish();

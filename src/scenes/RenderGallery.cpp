@@ -1,4 +1,4 @@
-#include "platform/render/RenderGallery.h"
+#include "scenes/RenderGallery.h"
 
 #include <cmath>
 #include <memory>
@@ -30,8 +30,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
 
-namespace platform {
+namespace brevlo {
+
+using namespace platform;
+
 namespace {
 
 using MeshPtr = std::shared_ptr<Mesh>;
@@ -462,15 +466,11 @@ Image& AddImage(SceneObject& o, Color c, float radius = 0) {
     return img;
 }
 
+// The game's label, without its drop shadow: the showcase shows plain text first.
 Text& AddLabel(SceneObject& o, const std::string& text, float size, Color c, TextAnchor anchor = TextAnchor::MiddleLeft,
                bool bold = false) {
-    Text& t = o.AddComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = c;
-    t.alignment = anchor;
-    t.bold = bold;
-    t.raycastTarget = false;
+    Text& t = ui::Label(o, text, size, anchor, c, bold);
+    t.shadow = false;
     return t;
 }
 
@@ -677,4 +677,4 @@ void RenderGallery::Build(World& world) {
     BuildUi(world, splash);
 }
 
-}  // namespace platform
+}  // namespace brevlo
