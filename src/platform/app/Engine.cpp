@@ -161,6 +161,11 @@ struct Engine::Impl : public ScenarioActions {
     void PollPlatformEvents();
     void ReleaseMemory();
     void OpenInput();
+    // The frame's writes to the saved progress and to the settings, to disk.
+    void CommitSaves() {
+        store->Commit();
+        Settings::Commit();
+    }
     void Render();
     void Frame(float dt);
     void Teardown();
@@ -237,8 +242,10 @@ void Engine::Impl::OpenInput() {
 }
 
 int Engine::Impl::OpenDevices() {
-    // Android's back key comes to the game as AC_BACK instead of closing the activity.
+    // Android's back key comes to the game as AC_BACK instead of closing the activity,
+    // and a phone holds the game in landscape, either way up.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (options.display == DisplayMode::Headless) {
         // Nothing will be heard: sources get silent clips of the right lengths, and the
         // silent device still moves voices along, so a sound ends when it would have.
@@ -299,13 +306,13 @@ void Engine::Impl::PollPlatformEvents() {
             // not at the end of a frame that may never finish.
             case SDL_APP_WILLENTERBACKGROUND:
                 Application::NotifyPause(true);
-                store->Commit();
+                CommitSaves();
                 break;
             // The game stays paused: the player resumes from the pause panel.
             case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;
             case SDL_APP_TERMINATING:
                 Log::Info("the system is ending the app");
-                store->Commit();
+                CommitSaves();
                 Application::Quit();
                 break;
             case SDL_APP_LOWMEMORY: ReleaseMemory(); break;
@@ -370,11 +377,7 @@ void Engine::Impl::Frame(float dt) {
                 Render();
                 if (audio) audio->Update(dt);
             },
-        .commit =
-            [this] {
-                store->Commit();
-                Settings::Commit();
-            },
+        .commit = [this] { CommitSaves(); },
     };
     world_.RunFrame(dt, steps);
 }
@@ -384,8 +387,7 @@ void Engine::Impl::Teardown() {
     // The scene goes before the devices its components talk to.
     world_.UnloadSceneObjects(world_.activeScene());
     world_.UnloadSceneObjects(World::kPersistentScene);
-    if (store) store->Commit();
-    Settings::Commit();
+    if (store) CommitSaves();
     audio.reset();
     Mixer::SetCurrent(nullptr);
     sdlInput.reset();
