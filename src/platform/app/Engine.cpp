@@ -346,7 +346,8 @@ void Engine::Impl::PollPlatformEvents() {
 void Engine::Impl::ReleaseMemory() {
     const SoundSynth::Released clips = SoundSynth::ReleaseUnused();
     const size_t heap = GraphicsDevice::ReturnKeptMemory();
-    Log::Info("low memory: let go of " + std::to_string(clips.clips) + " sounds nothing plays (" +
+    Log::Info("low memory: let go of " + std::to_string(clips.clips) + (clips.clips == 1 ? " sound" : " sounds") +
+              " nothing plays (" +
               std::to_string(clips.bytes >> 10) + " KiB, made again when next wanted) and returned " +
               std::to_string(heap >> 10) + " KiB of freed heap to the system");
 }
