@@ -1,5 +1,6 @@
 #include "frontend/TextReading.h"
 
+#include "level/Tovo03GamePlay.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
 #include "platform/store/Prefs.h"
@@ -9,7 +10,7 @@
 namespace brevlo {
 
 void TextReading::Start() {
-    n = platform::Prefs::GetInt(keys::CurrentLevel) - 1;
+    n = Tovo03GamePlay::LevelToStage(platform::Prefs::GetInt(keys::CurrentLevel)) - 1;
     StartCoroutine(TypeText());
 }
 

@@ -27,7 +27,7 @@ void CheckLevelComplete::CheckForComplete() {
     LevelKit::StopSound("LifterSound");
     if (director) LevelKit::SetChildActive(director->dummyTruck, "RotateCam", true);
     Invoke(&CheckLevelComplete::CallLevelComplete, kCompletionDelaySeconds);
-    if (director) director->HideControlles();
+    if (director) director->EndPlay();
 }
 
 void CheckLevelComplete::CallLevelComplete() {

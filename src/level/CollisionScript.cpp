@@ -2,6 +2,8 @@
 
 #include "level/LevelKit.h"
 #include "level/Tovo03GamePlay.h"
+#include "platform/audio/SoundEffects.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/World.h"
@@ -25,7 +27,8 @@ void CollisionScript::OnTriggerEnter(platform::Collider& other) {
     if (touched.CompareTag("Water")) {
         if (AnyOutcomeOrPause()) return;
         Manager::Instance().gameOver = true;
-        director->GameOver();
+        platform::SoundEffects::Play(platform::SoundSynth::kSplash, kSplashVolume, true);
+        director->GameOverBy(Tovo03GamePlay::LossCause::Water);
         return;
     }
     if (touched.CompareTag("Finish") && director->heli == platform::Ref<platform::SceneObject>(gameObject()) &&
@@ -33,7 +36,7 @@ void CollisionScript::OnTriggerEnter(platform::Collider& other) {
         platform::Log::Info("completed");
         LevelKit::SetActive(director->heliCam, false);
         LevelKit::SetChildActive(director->mainPlayer, "RotateCam", true);
-        director->HideControlles();
+        director->EndPlay();
         Invoke(&CollisionScript::CallLevelComplete, kCompletionDelaySeconds);
     }
 }
@@ -50,13 +53,16 @@ void CollisionScript::OnTriggerExit(platform::Collider& other) {
 }
 
 void CollisionScript::OnCollisionEnter(platform::Collision& collision) {
-    const bool hazard = collision.gameObject.CompareTag(kTrafficTag) || collision.gameObject.CompareTag(kPublicTag);
-    if (!hazard || AnyOutcomeOrPause()) return;
+    const bool traffic = collision.gameObject.CompareTag(kTrafficTag);
+    const bool pedestrian = collision.gameObject.CompareTag(kPublicTag);
+    if (!(traffic || pedestrian) || AnyOutcomeOrPause()) return;
     Tovo03GamePlay* director = Tovo03GamePlay::Current();
     if (!director) return;
     Manager::Instance().gameOver = true;
     platform::Vibration::Vibrate();
-    director->GameOver();
+    // The failure mutes the game at once; the crash is the last thing heard of it.
+    platform::SoundEffects::Play(platform::SoundSynth::kCrashThud, kCrashVolume, true);
+    director->GameOverBy(traffic ? Tovo03GamePlay::LossCause::Traffic : Tovo03GamePlay::LossCause::Pedestrian);
 }
 
 void CollisionScript::CallLevelComplete() {

@@ -47,6 +47,22 @@ SceneObject* LevelKit::Child(const ObjectRef& object, std::string_view name) {
     return child ? &child->gameObject() : nullptr;
 }
 
+namespace {
+SceneObject* FindBelow(SceneObject& object, std::string_view name) {
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        SceneObject& child = object.transform().GetChild(i)->gameObject();
+        if (child.name() == name) return &child;
+        if (SceneObject* found = FindBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* LevelKit::Descendant(const ObjectRef& object, std::string_view name) {
+    SceneObject* o = object.Get();
+    return o ? FindBelow(*o, name) : nullptr;
+}
+
 SceneObject* LevelKit::ChildAt(SceneObject* object, int index) {
     if (!object || index < 0 || index >= object->transform().childCount()) return nullptr;
     platform::Transform* child = object->transform().GetChild(index);

@@ -33,6 +33,8 @@ public:
     // A direct child by name / by index, or null.
     static platform::SceneObject* Child(const ObjectRef& object, std::string_view name);
     static platform::SceneObject* ChildAt(platform::SceneObject* object, int index);
+    // The first object of that name below `object`, at any depth (depth first), or null.
+    static platform::SceneObject* Descendant(const ObjectRef& object, std::string_view name);
     static void SetChildActive(platform::SceneObject* object, int index, bool active);
     static void SetChildActive(const ObjectRef& object, std::string_view name, bool active);
 

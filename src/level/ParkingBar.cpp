@@ -89,7 +89,7 @@ void ParkingBar::CheckForComplete() {
         LevelKit::SetChildActive(fromTruck ? director->dummyTruck : director->mainPlayer, "RotateCam", true);
     }
     Invoke(&ParkingBar::CallLevelComplete, kCompletionDelaySeconds);
-    if (director) director->HideControlles();
+    if (director) director->EndPlay();
     if (auto* image = gameObject().GetComponent<platform::Image>()) image->SetEnabled(false);
     platform::SceneObject* frame = LevelKit::ChildAt(&gameObject(), 0);
     if (platform::SceneObject* grand = LevelKit::ChildAt(frame, 0))

@@ -1,6 +1,7 @@
 #include "level/Tovo03GamePlay.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -8,12 +9,16 @@
 #include "garage/SpecsModel1.h"
 #include "garage/SpecsModel2.h"
 #include "level/LevelKit.h"
+#include "level/OutcomeBackdrop.h"
 #include "level/Timer.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/SoundEffects.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
@@ -22,6 +27,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/Minimap.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Manager.h"
@@ -48,6 +54,16 @@ const Vec3 kHeliParkEuler{-90.0f, -41.8f, 26.75f};
 
 std::string Digits(int value) { return std::to_string(value); }
 
+const char* LossText(std::optional<Tovo03GamePlay::LossCause> cause) {
+    if (!cause) return "";
+    switch (*cause) {
+        case Tovo03GamePlay::LossCause::Water: return "You drove into the water";
+        case Tovo03GamePlay::LossCause::Traffic: return "You hit a car";
+        case Tovo03GamePlay::LossCause::Pedestrian: return "You hit a pedestrian";
+    }
+    return "";
+}
+
 void SetCanControl(const platform::Ref<SceneObject>& vehicle, bool canControl) {
     if (SceneObject* o = vehicle.Get())
         if (auto* controller = o->GetComponent<platform::VehicleController>()) controller->canControl = canControl;
@@ -69,9 +85,11 @@ void Tovo03GamePlay::OnDestroy() {
 
 // --- set-up ------------------------------------------------------------------------------
 
+int Tovo03GamePlay::LevelToStage(int stored) { return stored >= 1 && stored <= kLevelCount ? stored : 1; }
+
 int Tovo03GamePlay::ReadLevel() {
     const int stored = Prefs::GetInt(keys::CurrentLevel);
-    if (stored >= 1 && stored <= kLevelCount) return stored;
+    if (stored == LevelToStage(stored)) return stored;
     // Only a store edited outside the game holds such a value; level 1 is always playable.
     platform::Log::Error("Tovo03GamePlay: CurrentLevel holds " + Digits(stored) + ", outside 1 to 10; playing level 1");
     return 1;
@@ -189,6 +207,10 @@ void Tovo03GamePlay::StageLevel() {
             DeckShows(1, keys::CustomCar1);
             if (slot2) DeckShows(7, keys::CustomCar2);
             for (int deck : {0, 3, 6}) LevelKit::SetEntryActive(dummyLifterCars, deck, true);
+            // The player's car is the one this level unloads from that deck (deck 7 in
+            // level 6, deck 1 in level 7): it is driven, not also shown standing there.
+            LevelKit::SetChildActive(LevelKit::Entry(dummyLifterCars, slot2 ? 7 : 1),
+                                     StoredCarNumber(slot2 ? keys::CustomCar2 : keys::CustomCar1) - 1, false);
             LevelKit::SetEntryActive(lifterPoints, slot2 ? 7 : 1, true);
             LevelKit::SetActive(lifterIndicationCollider3, true);
             break;
@@ -322,6 +344,10 @@ void Tovo03GamePlay::Update() {
     if (rainSky && platform::RenderSettings::skybox == rainSky)
         rainSky->SetFloat("_Rotation", kSkyTurnDegreesPerSecond * platform::Time::time());
 
+    // The keyboard's shortcuts for the on-screen buttons, live only while those are.
+    if (platform::Input::GetKeyDown(platform::Key::C)) PressIfShown("ChangeCameraButton");
+    if (platform::Input::GetKeyDown(platform::Key::R)) PressIfShown("Respawn");
+
     if (platform::Input::GetKeyDown(platform::Key::Escape)) {
         const Manager& flags = Manager::Instance();
         if (flags.pause && LevelKit::IsActiveSelf(pausePanel)) Resume();
@@ -392,6 +418,9 @@ void Tovo03GamePlay::ChangeControllesToLifter() {
 }
 
 void Tovo03GamePlay::ChangeControllesToCar() {
+    // Once the level is decided the car stays where it is: a completion waiting on its
+    // last shot or a lost level is not handed back to the player.
+    if (Manager::Instance().decided()) return;
     if (currentLevel == 5)
         LevelKit::SetChildActive(LevelKit::Entry(dummyLifterCars, 1), StoredCarNumber(keys::CustomCar1) - 1, false);
     else if (currentLevel == 4)
@@ -431,6 +460,12 @@ void Tovo03GamePlay::StartLevel() { BeginPlay(false); }
 
 void Tovo03GamePlay::StartLevel1() { BeginPlay(true); }
 
+void Tovo03GamePlay::PressIfShown(std::string_view controlName) {
+    SceneObject* control = LevelKit::Child(controlBt, controlName);
+    auto* button = control ? control->GetComponent<platform::Button>() : nullptr;
+    if (button && IsPlaying() && button->IsShown()) button->Press();
+}
+
 void Tovo03GamePlay::Respawn() {
     platform::Rigidbody* body = LevelKit::Body(mainPlayer);
     if (body) body->SetKinematic(true);
@@ -461,6 +496,37 @@ void Tovo03GamePlay::HideForOutcome() {
     LevelKit::SetActive(water, false);
     HideControlles();
     LevelKit::SetActive(Caminfo, false);
+}
+
+platform::Camera* Tovo03GamePlay::ViewCamera() const {
+    // The completion's circling shots first: while one runs it is what the player sees.
+    SceneObject* rigs[] = {LevelKit::Child(dummyTruck, "RotateCam"), LevelKit::Child(mainPlayer, "RotateCam"),
+                           mCam.Get(), lifterCam.Get(), heliCam.Get()};
+    for (SceneObject* rig : rigs)
+        if (rig && rig->activeInHierarchy())
+            if (auto* camera = rig->GetComponentInChildren<platform::Camera>()) return camera;
+    return nullptr;
+}
+
+void Tovo03GamePlay::KeepPictureThenHide(std::vector<ObjectRef> objects) {
+    OutcomeBackdrop* keeper = backdrop.Get();
+    const platform::Camera* view = ViewCamera();
+    if (keeper && view) keeper->Capture(*view);
+    StartCoroutine(HideAtEndOfFrame(std::move(objects)));
+}
+
+platform::Sequence Tovo03GamePlay::HideAtEndOfFrame(std::vector<ObjectRef> objects) {
+    co_await platform::EndOfFrame{};
+    for (const ObjectRef& o : objects) LevelKit::SetActive(o, false);
+}
+
+void Tovo03GamePlay::EndPlay() {
+    HideControlles();
+    LevelKit::SetScale(carSwitchButton, 0);
+    // Nothing of the HUD shows through a card. By scale, so the timer and the bar keep
+    // their running state.
+    for (const ObjectRef* o : {&Timebg, &pause, &parkingBar}) LevelKit::SetScale(*o, 0);
+    SetCanControl(mainPlayer, false);
 }
 
 void Tovo03GamePlay::Pause() {
@@ -505,18 +571,22 @@ void Tovo03GamePlay::LevelComplete() {
     completionShown_ = true;
     flags.levelComplete = true;
     HideForOutcome();
+    EndPlay();
+    // A win in the last ten seconds must not leave the warning beeping over the card.
+    LevelKit::StopSound("TimeAlert");
+    platform::SoundEffects::Play(platform::SoundSynth::kSuccessJingle, kStingerVolume, true);
     if (currentLevel == 7) {
         LevelKit::SetActive(levelCompletePanel, false);
         LevelKit::SetActive(gameCompletePanel, true);
     } else {
         LevelKit::SetActive(levelCompletePanel, true);
         if (currentLevel == 8) {
-            LevelKit::SetChildActive(levelCompletePanel, "Complete", false);
-            LevelKit::SetChildActive(levelCompletePanel, "Well", true);
+            // The card's layout may nest them; they are found wherever they are.
+            LevelKit::SetActive(LevelKit::Descendant(levelCompletePanel, "Complete"), false);
+            LevelKit::SetActive(LevelKit::Descendant(levelCompletePanel, "Well"), true);
         }
     }
-    LevelKit::SetActive(truck, false);
-    LevelKit::SetActive(dummyTruck, false);
+    KeepPictureThenHide({truck, dummyTruck});
     const int lock = Prefs::GetInt(keys::LevelLock);
     if (currentLevel == lock && lock < keys::kMaxLevelLock) Prefs::SetInt(keys::LevelLock, lock + 1);
     LevelKit::Report("GP_Success", Digits(Prefs::GetInt(keys::CurrentLevel)));
@@ -531,11 +601,20 @@ bool Tovo03GamePlay::BeginLoss() {
     }
     flags.gameOver = true;
     HideForOutcome();
+    EndPlay();
+    // Heard over the listener's pause that the loss sets: a failure never ends in silence.
+    platform::SoundEffects::Play(platform::SoundSynth::kFailureSting, kStingerVolume, true);
     return true;
+}
+
+void Tovo03GamePlay::GameOverBy(LossCause cause) {
+    lossCause_ = cause;
+    GameOver();
 }
 
 void Tovo03GamePlay::GameOver() {
     if (!BeginLoss()) return;
+    if (platform::Text* reason = failReason.Get()) reason->text = LossText(lossCause_);
     platform::AudioListener::SetPause(true);
     LevelKit::SetActive(gameOverPanel, true);
     if (IsLifterLevel()) LevelKit::SetActive(dummyTruck, false);
@@ -548,7 +627,7 @@ void Tovo03GamePlay::TimeOver() {
     LevelKit::SetKinematic(mainPlayer, true);
     platform::AudioListener::SetPause(true);
     LevelKit::SetActive(timeOverPanel, true);
-    for (const ObjectRef* o : {&truck, &dummyTruck, &controlBt, &mCam, &heliCam, &lifterCam}) LevelKit::SetActive(*o, false);
+    KeepPictureThenHide({truck, dummyTruck, controlBt, mCam, heliCam, lifterCam});
     LevelKit::Report("GP_TimesUP", Digits(Prefs::GetInt(keys::CurrentLevel)));
 }
 

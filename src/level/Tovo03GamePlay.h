@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,15 @@ class Material;
 class Animator;
 class Slider;
 class Button;
+class Text;
+class Camera;
 }  // namespace platform
 
 namespace brevlo {
 
 class Timer;
 class FadeInOut;
+class OutcomeBackdrop;
 
 // The level director of "TovoGamePlay": one per scene. On its first frame it reads the
 // chosen level and car, clears the session flags and stages the level by showing,
@@ -39,11 +43,17 @@ public:
     static platform::Ref<Tovo03GamePlay> gamePlayScript;
     // gamePlayScript resolved, or null when the scene has none. Borrowed for one call.
     static Tovo03GamePlay* Current();
+    // The level a stored "CurrentLevel" stages: itself from 1 to 10, level 1 otherwise
+    // (only a store edited outside the game holds another value). The mission text
+    // follows the same rule, so the panel always tells the level being played.
+    static int LevelToStage(int stored);
 
     static constexpr int kLevelCount = 10;
     static constexpr float kSkyTurnDegreesPerSecond = 2.0f;
     static constexpr float kFlashSeconds = 0.2f;
     static constexpr float kBetweenFlashesSeconds = 5.0f;
+    // The outcome's jingle or sting, over everything else of the level.
+    static constexpr float kStingerVolume = 0.75f;
 
     // --- wired by the scene (declaration order of the level data) -------------------
     ObjectRef Caminfo;
@@ -101,6 +111,10 @@ public:
     platform::Vec3 startPoint{0, 0, 0};
     platform::Quat startrotation{1, 0, 0, 0};
     platform::Ref<FadeInOut> fadeScript;
+    // The game-over card's line that says why the level was lost.
+    platform::Ref<platform::Text> failReason;
+    // Keeps the level's last picture under the time-over and completion cards.
+    platform::Ref<OutcomeBackdrop> backdrop;
 
     // --- engine hooks -------------------------------------------------------------------
     void Awake() override;
@@ -128,6 +142,14 @@ public:
     void NextLevel();
     void SelectVehicle();
     void GotoMenu();
+
+    // Why a level was lost; the game-over card says it.
+    enum class LossCause { Water, Traffic, Pedestrian };
+    // GameOver() with the reason the card gives; the failure triggers come this way.
+    void GameOverBy(LossCause cause);
+    // The level is decided (a completion has begun or it is lost): the driving HUD and
+    // the switch to the car go, and no input reaches the player's vehicle any more.
+    void EndPlay();
 
     // --- storm --------------------------------------------------------------------------------
     // One flash of 0.2 s every 5.2 s, starting with a flash, for as long as the scene lives.
@@ -166,11 +188,20 @@ private:
     Mode CurrentMode() const;
     bool IsLifterLevel() const { return currentLevel == 2 || currentLevel == 4; }
     void BeginPlay(bool lifterPanel);
+    // Presses a button under controlBt as a tap would, when the player could tap it.
+    void PressIfShown(std::string_view controlName);
     void PauseIfPlaying();
     void HideForOutcome();
+    // The camera whose picture is on the screen now, or null.
+    platform::Camera* ViewCamera() const;
+    // Takes the level's last picture for the card, then hides `objects` once this
+    // frame is drawn, so that the picture still shows them.
+    void KeepPictureThenHide(std::vector<ObjectRef> objects);
+    platform::Sequence HideAtEndOfFrame(std::vector<ObjectRef> objects);
     // The shared start of a failure and a time-over; false when the level is already won.
     bool BeginLoss();
 
+    std::optional<LossCause> lossCause_;
     std::vector<std::string> loggedKeys_;
     std::vector<int> appListeners_;
     bool completionShown_ = false;

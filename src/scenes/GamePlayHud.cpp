@@ -1,8 +1,12 @@
 #include "scenes/GamePlayHud.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -50,12 +54,24 @@ void ButtonRow(SceneObject& panel, const GamePlayHud::Binder& bind,
     const float width = 200, gap = 24;
     const float total = buttons.size() * width + (buttons.size() - 1) * gap;
     float x = -total / 2 + width / 2;
+    const auto isPrimary = [](std::string_view op) { return op == "NextLevel" || op == "Resume"; };
+    const bool hasPrimary =
+        std::any_of(buttons.begin(), buttons.end(), [&](const auto& b) { return isPrimary(b.first); });
     for (const auto& [operation, caption] : buttons) {
-        const bool primary = std::string(operation) == "NextLevel" || std::string(operation) == "Resume";
-        ui::Button(card, operation, caption, kBottom, {x, 70}, {width, 72}, primary ? pal::Go : pal::Accent,
-                   bind(operation));
+        const bool primary = isPrimary(operation);
+        Button& button = ui::Button(card, operation, caption, kBottom, {x, 70}, {width, 72},
+                                    primary ? pal::Go : pal::Accent, bind(operation));
+        // Return takes the card's way on: onwards, or another try after a loss.
+        button.isDefault = hasPrimary ? primary : std::string_view(operation) == "Replay";
         x += width + gap;
     }
+}
+
+// The line under a card's title that says why the level ended.
+Text& Reason(SceneObject& panel, const std::string& name, const std::string& text) {
+    SceneObject& card = panel.transform().Find("Card")->gameObject();
+    SceneObject& line = ui::Node(card, name, kCentre, {0, 30}, {680, 70});
+    return ui::Label(line, text, 38, TextAnchor::MiddleCenter, pal::Ink, true);
 }
 
 SceneObject& StoryPanel(SceneObject& canvas, const std::string& name, const std::string& start,
@@ -66,7 +82,7 @@ SceneObject& StoryPanel(SceneObject& canvas, const std::string& name, const std:
     Text& label = ui::Label(body, "", 32, TextAnchor::UpperLeft, pal::Ink);
     label.wrap = true;
     text = &label;
-    ui::Button(card, start, "START", kBottom, {0, 70}, {260, 80}, pal::Go, bind(start));
+    ui::Button(card, start, "START", kBottom, {0, 70}, {260, 80}, pal::Go, bind(start)).isDefault = true;
     return panel;
 }
 
@@ -173,6 +189,13 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     heliUI.SetActive(false);
     hud.heliUI = &heliUI;
 
+    // The level's last picture, under the outcome cards' shade (the director's backdrop
+    // keeper fills it when a card comes up).
+    SceneObject& lastPicture = ui::Fill(canvas, "lastPicture");
+    lastPicture.AddComponent<RawImage>().raycastTarget = false;
+    lastPicture.SetActive(false);
+    hud.lastPicture = &lastPicture;
+
     hud.storyPanel = &StoryPanel(canvas, "storyPanel", "StartLevel", bind, hud.storyText);
     hud.storyPanel1 = &StoryPanel(canvas, "storyPanel1", "StartLevel1", bind, hud.storyText1);
 
@@ -181,10 +204,12 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     hud.pausePanel = &pausePanel;
 
     SceneObject& gameOver = PanelWithTitle(canvas, "gameOverPanel", "LEVEL FAILED", pal::Stop);
+    hud.failReason = &Reason(gameOver, "failReason", "");
     ButtonRow(gameOver, bind, {{"Replay", "REPLAY"}, {"SelectVehicle", "GARAGE"}, {"GotoMenu", "MENU"}});
     hud.gameOverPanel = &gameOver;
 
     SceneObject& timeOver = PanelWithTitle(canvas, "timeOverPanel", "TIME'S UP", pal::Stop);
+    Reason(timeOver, "timeReason", "Time is up");
     ButtonRow(timeOver, bind, {{"Replay", "REPLAY"}, {"SelectVehicle", "GARAGE"}, {"GotoMenu", "MENU"}});
     hud.timeOverPanel = &timeOver;
 
@@ -201,7 +226,7 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     SceneObject& gameCompleteCard = gameComplete.transform().Find("Card")->gameObject();
     SceneObject& thanks = ui::Node(gameCompleteCard, "Thanks", kCentre, {0, 20}, {700, 90});
     ui::Label(thanks, "Every car reached its spot. Thanks for driving!", 32);
-    ButtonRow(gameComplete, bind, {{"Replay", "REPLAY"}, {"GotoMenu", "MENU"}});
+    ButtonRow(gameComplete, bind, {{"Replay", "REPLAY"}, {"GotoMenu", "MENU"}, {"NextLevel", "NEXT"}});
     hud.gameCompletePanel = &gameComplete;
     return hud;
 }

@@ -44,6 +44,8 @@ struct GamePlayHud {
     platform::Ref<platform::SceneObject> timeOverPanel;
     platform::Ref<platform::SceneObject> levelCompletePanel;
     platform::Ref<platform::SceneObject> gameCompletePanel;
+    platform::Ref<platform::Text> failReason;  // why the level was lost, on gameOverPanel
+    platform::Ref<platform::SceneObject> lastPicture;  // a RawImage under the cards
 
     static GamePlayHud Build(platform::World& world, const Binder& bind);
 };

@@ -12,6 +12,7 @@
 #include "level/CheckpointController.h"
 #include "level/LifterSliderControl.h"
 #include "level/LookAtTargetController.h"
+#include "level/OutcomeBackdrop.h"
 #include "level/ParkingBar.h"
 #include "level/PointerDownCheck.h"
 #include "level/Timer.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/Minimap.h"
@@ -289,6 +291,13 @@ void BuildGamePlayScene(World& world) {
     heliCam.AddComponent<Camera>().minPixelRadius = kLeastPixelRadius;
     heliCam.SetActive(false);
 
+    // The outcome cards' backdrop: a camera that takes the level's last picture once.
+    SceneObject& backdropObject = world.CreateObject("outcomeBackdrop");
+    Camera& backdropCamera = backdropObject.AddComponent<Camera>();
+    backdropCamera.minPixelRadius = kLeastPixelRadius;
+    OutcomeBackdrop& backdrop = backdropObject.AddComponent<OutcomeBackdrop>();
+    backdrop.picture = hud.lastPicture->GetComponent<RawImage>();
+
     // Guide arrow and checkpoints: filled per level by the director's staging.
     SceneObject& fade = ui::Fill(*hud.canvas, "Fade");
     ui::Panel(fade, Color::Black()).raycastTarget = false;
@@ -350,6 +359,8 @@ void BuildGamePlayScene(World& world) {
     d.slider = hud.slider;
     d.timerScript = &timer;
     d.fadeScript = &fadeScript;
+    d.failReason = hud.failReason;
+    d.backdrop = &backdrop;
     for (Button* button : hud.canvas->GetComponentsInChildren<Button>(true))
         d.BindButton(*button, button->gameObject().name());
 

@@ -72,20 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
         LevelText{9, "Drive truck to the destination."},
         LevelText{10, "Unload vehicle from the truck."}));
 
-class TextReadingWithoutText : public TextReadingTest, public ::testing::WithParamInterface<int> {};
+class TextReadingOutsideTheLevels : public TextReadingTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(TextReadingWithoutText, TypesNothingAndStaysSilent) {
+// The director stages level 1 for such a value, and the panel tells level 1's mission.
+TEST_P(TextReadingOutsideTheLevels, TypesLevelOnesText) {
     Build(GetParam());
     StartScene();
-    for (int i = 0; i < 5 * 60; ++i) {
-        Frame();
-        ASSERT_FALSE(SoundPlaying()) << "at " << Now() << " s";
-    }
-    EXPECT_EQ(label->text, "");
+    RunUntil(12);
+    EXPECT_EQ(reader->n, 0);
+    EXPECT_EQ(label->text, "Drive and load car into the lifter.Drive In your Lane. Watch for traffic Cars don't drive harsh");
+    EXPECT_FALSE(SoundPlaying());
 }
 
 // 0 is a level never stored.
-INSTANTIATE_TEST_SUITE_P(TextReading, TextReadingWithoutText, ::testing::Values(0, 11, -4));
+INSTANTIATE_TEST_SUITE_P(TextReading, TextReadingOutsideTheLevels, ::testing::Values(0, 11, -4));
 
 // Characters of a text typed by `seconds` after the scene started: one every 0.07 s from 1 s.
 size_t ExpectedTyped(double seconds, size_t length) {

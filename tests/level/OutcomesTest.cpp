@@ -83,6 +83,8 @@ TEST_P(LevelCompletion, ShowsItsPanelAndUnlocksTheNextLevelUpToSeven) {
     store.SetInt("LevelLock", c.lockBefore);
     auto& gp = Play(c.level);
     gp.LevelComplete();
+    // What vanishes with the outcome stays to the end of the frame, in the card's picture.
+    Frame();
     EXPECT_TRUE(flags().levelComplete);
     EXPECT_FALSE(flags().gameOver);
     EXPECT_TRUE(Active(c.panel));
@@ -132,6 +134,7 @@ TEST_F(LevelOutcomes, TimeOverMutesFreezesAndSwitchesEveryCameraOff) {
     Sound("TimeAlert").Play();
     flags().gameOver = true;
     gp.TimeOver();
+    Frame();
     EXPECT_TRUE(Active("timeOverPanel"));
     EXPECT_TRUE(platform::AudioListener::IsPaused());
     EXPECT_FALSE(Sound("TimeAlert").isPlaying());

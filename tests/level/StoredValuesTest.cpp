@@ -48,7 +48,7 @@ TEST_F(LevelStoredValues, SlotCarsOutsideTheRangeShowCarOne) {
     StartScene();
     EXPECT_EQ(gp.mainPlayer->name(), "cars0");
     EXPECT_TRUE(Active("deck1car1"));
-    EXPECT_TRUE(Active("deck7car1"));
+    EXPECT_FALSE(Active("deck7car1")) << "car 1 is the player's, driven off deck 7";
     EXPECT_EQ(LogLines("CustomCar1 holds -1"), 1);
     EXPECT_EQ(LogLines("CustomCar2 holds 0"), 1);
 }

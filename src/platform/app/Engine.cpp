@@ -155,6 +155,9 @@ struct Engine::Impl : public ScenarioActions {
         }
     }
     bool HasEvent(std::string_view name) override { return analytics && analytics->Has(name); }
+    void SetKey(Key key, bool down) override { scriptedKeys.emplace_back(key, down); }
+    // Keys a scenario pressed or let go, fed after the next frame's input reset.
+    std::vector<std::pair<Key, bool>> scriptedKeys;
 
     int Setup();
     int OpenDevices();
@@ -366,6 +369,8 @@ void Engine::Impl::Frame(float dt) {
             [this, dt] {
                 if (fakeClock) fakeClock->Advance(static_cast<Ticks>(static_cast<double>(dt) * kTicksPerSecond));
                 Input::State().BeginFrame();
+                for (const auto& [key, down] : scriptedKeys) Input::State().SetKey(key, down);
+                scriptedKeys.clear();
                 PollPlatformEvents();
                 events.Process(world_);
             },

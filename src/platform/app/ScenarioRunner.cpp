@@ -10,6 +10,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/Vibration.h"
 
 namespace platform {
@@ -44,6 +45,9 @@ bool ScenarioRunner::UntilHolds(const ScenarioCommand& c) {
 }
 
 bool ScenarioRunner::BeforeFrame() {
+    // A tapped key was down for one frame; it comes up in this one.
+    for (Key key : tappedKeys_) actions_.SetKey(key, false);
+    tappedKeys_.clear();
     if (until_) {
         if (!UntilHolds(*until_)) {
             if (untilFramesLeft_-- > 0) return true;
@@ -156,6 +160,11 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
             const float yaw = ToEulerDegrees(t.rotation()).y + 180.0f;
             check(actions_.Teleport(*o, t.position() + ahead + Vec3{0, 0.3f, 0}, yaw));
         }
+    } else if (v == "key" || v == "key-down" || v == "key-up") {
+        // "key" taps: down in the next frame, up in the one after.
+        const Key key = *ScenarioKey(a[0]);
+        actions_.SetKey(key, v != "key-up");
+        if (v == "key") tappedKeys_.push_back(key);
     } else if (v == "screenshot") {
         check(actions_.Screenshot(a[0]));
     } else if (v == "expect") {
@@ -207,6 +216,11 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         const int started = mixer ? mixer->StartedCount(a[1]) : 0;
         if (kind == "sound" && started == 0) Fail(c, "no sound " + a[1] + " was played");
         if (kind == "no-sound" && started > 0) Fail(c, "sound " + a[1] + " was played");
+    } else if (kind == "speed-below") {
+        SceneObject* o = world.FindAny(a[1]);
+        const VehicleController* vehicle = o ? o->GetComponent<VehicleController>() : nullptr;
+        if (!vehicle) Fail(c, "no vehicle '" + a[1] + "'");
+        else if (vehicle->speed >= std::stof(a[2])) Fail(c, a[1] + " drives at " + std::to_string(vehicle->speed) + " km/h");
     } else if (kind == "vibrated") {
         const bool got = Vibration::Count() > 0;
         if (got != (a[1] == "true")) Fail(c, got ? "the device vibrated" : "the device did not vibrate");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/ScenarioScript.h"
+#include "platform/input/Key.h"
 #include "platform/math/Math.h"
 #include "platform/services/WallClock.h"
 
@@ -29,6 +30,8 @@ public:
     virtual std::string Screenshot(const std::filesystem::path& file) = 0;
     virtual void ShiftClock(Ticks delta) = 0;
     virtual bool HasEvent(std::string_view name) = 0;
+    // Holds a keyboard key down or lets it go, from the next frame's input phase on.
+    virtual void SetKey(Key key, bool down) { (void)key, (void)down; }
 };
 
 // Plays a parsed scenario against the running game, one frame at a time. Before each
@@ -70,6 +73,7 @@ private:
     const ScenarioCommand* until_ = nullptr;
     int64_t untilFramesLeft_ = 0;
     bool UntilHolds(const ScenarioCommand& c);
+    std::vector<Key> tappedKeys_;  // pressed by "key" in the last frame
     std::vector<std::string> held_;  // objects pressed or slid and not yet released; index = pointer id - base
 };
 

@@ -60,11 +60,13 @@ std::string Check(const ScenarioCommand& c) {
         if (a.size() != 3 || !IsNumber(a[2])) return "teleport-near takes an object, a target object and metres ahead of it";
     } else if (v == "screenshot") {
         return count(1);
+    } else if (v == "key" || v == "key-down" || v == "key-up") {
+        if (a.size() != 1 || !ScenarioKey(a[0])) return v + " takes a key: a letter, a digit, Up, Down, Left, Right, Space, Return or Escape";
     } else if (v == "expect") {
         static const std::set<std::string> kinds = {"scene", "key", "text-key", "active", "text", "log", "event",
                                                     "no-event", "no-log", "time-scale", "vibrated", "playing",
-                                                    "sound", "no-sound"};
-        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, vibrated, playing, sound, no-sound)";
+                                                    "sound", "no-sound", "speed-below"};
+        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, vibrated, playing, sound, no-sound, speed-below)";
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log" || k == "sound" ||
             k == "no-sound") {
@@ -79,6 +81,8 @@ std::string Check(const ScenarioCommand& c) {
             if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect playing takes an object and true or false";
         } else if (k == "vibrated") {
             if (a.size() != 2 || (a[1] != "true" && a[1] != "false")) return "expect vibrated takes true or false";
+        } else if (k == "speed-below") {
+            if (a.size() != 3 || !IsNumber(a[2])) return "expect speed-below takes a vehicle and km/h";
         } else if (k == "time-scale") {
             if (a.size() != 2 || !IsNumber(a[1])) return "expect time-scale takes a number";
         }
@@ -89,6 +93,20 @@ std::string Check(const ScenarioCommand& c) {
 }
 
 }  // namespace
+
+std::optional<Key> ScenarioKey(std::string_view name) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (name[0] - '0'));
+    static const std::pair<std::string_view, Key> kNamed[] = {
+        {"Up", Key::UpArrow}, {"Down", Key::DownArrow}, {"Left", Key::LeftArrow}, {"Right", Key::RightArrow},
+        {"Space", Key::Space}, {"Return", Key::Return}, {"Escape", Key::Escape},
+    };
+    for (const auto& [n, key] : kNamed)
+        if (n == name) return key;
+    return std::nullopt;
+}
 
 std::optional<std::vector<std::string>> SplitScenarioWords(const std::string& line) {
     std::vector<std::string> words;

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/input/Key.h"
 
 namespace platform {
 
@@ -24,6 +27,10 @@ struct ScenarioParse {
 // reported before 30 seconds of play.
 ScenarioParse ParseScenario(const std::filesystem::path& file);
 ScenarioParse ParseScenarioText(const std::string& text, const std::string& fileName);
+
+// A key by the name scenarios use: a letter, a digit, "Up", "Down", "Left", "Right",
+// "Space", "Return", "Escape"; nothing for another name.
+std::optional<Key> ScenarioKey(std::string_view name);
 
 // Splits a line into words; "double quoted" words may hold spaces and \" escapes.
 // `#` outside quotes starts a comment. Nothing when a quote is left open.

@@ -14,6 +14,12 @@ class Button : public Selectable {
 public:
     Event<> onClick;
     bool clickSound = true;
+    // The button the Return key presses while it is the topmost one shown with this
+    // flag (a mission panel's start, a card's main action).
+    bool isDefault = false;
+
+    // Active, interactable and not scaled to nothing: a player can see and press it.
+    bool IsShown() const;
 
     // A click from any source (pointer, keyboard, a scripted player): when interactable,
     // plays the click and invokes onClick; otherwise does nothing.

@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvent.h"
@@ -98,6 +99,18 @@ void EventSystem::Process(World& world) {
     const std::vector<Graphic*> graphics = Canvas::GraphicsInDrawOrder(world);
     for (auto& [id, p] : pointers_) p.over = Ref<SceneObject>(ObjectOf(TopHit(graphics, p.position)));
     UpdateHover(world);
+    if (input_->GetKeyDown(Key::Return)) PressDefault(graphics);
+}
+
+void EventSystem::PressDefault(const std::vector<Graphic*>& graphics) {
+    // Topmost first: the card over the HUD is the one the key speaks to.
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Button* button = (*it)->gameObject().GetComponent<Button>();
+        if (button && button->isDefault && button->IsShown()) {
+            button->Press();
+            return;
+        }
+    }
 }
 
 void EventSystem::Handle(World& world, const Queued& e) {

@@ -97,6 +97,8 @@ private:
     };
 
     void Handle(World& world, const Queued& e);
+    // Return: the topmost shown default button (see Button::isDefault) is pressed.
+    void PressDefault(const std::vector<Graphic*>& graphics);
     void Release(World& world, Pointer& p, int pointerId, Vec2 position, bool allowClick);
     void UpdateHover(World& world);
     PointerEvent MakeEvent(int pointerId, const Pointer& p, Vec2 delta) const;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Sequence.h"
+
+namespace platform {
+class Camera;
+class RawImage;
+}  // namespace platform
+
+namespace brevlo {
+
+// Keeps the level's last picture behind an outcome card. A time-over switches every
+// camera off and a completion takes the truck away with its circling camera; without
+// this the card would stand on black, which reads like a crash. Instead the card
+// stands over the level as it looked when it ended, dimmed by the card's shade.
+//
+// Lives on its own object with a Camera that stays disabled except for the one frame
+// in which it takes the picture, so play costs nothing.
+class OutcomeBackdrop : public platform::Component {
+public:
+    // Shows the picture; a full-screen image under the cards' shade.
+    platform::Ref<platform::RawImage> picture;
+
+    // Takes this frame's picture as `view` sees it and shows it from now on. Whatever
+    // is to vanish with the outcome must stay until this frame is drawn.
+    void Capture(const platform::Camera& view);
+
+    void Awake() override;
+
+private:
+    platform::Sequence StopAfterThisFrame();
+};
+
+}  // namespace brevlo
