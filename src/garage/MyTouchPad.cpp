@@ -11,9 +11,11 @@ namespace brevlo {
 using namespace platform;
 
 void MyTouchPad::OnDrag(PointerEvent& event) {
-    // Screen y grows downwards, so dragging up (dy < 0) raises the orbit.
+    // The vertical drag is inverted: dragging up lowers the orbit angle. Pointer deltas
+    // grow downwards on screen, so "up" is their negative y.
+    const float up = -event.delta.y;
     orbitX += event.delta.x * orbitXSpeed * 0.02f;
-    orbitY += event.delta.y * orbitYSpeed * -0.02f;
+    orbitY += up * orbitYSpeed * -0.02f;
     orbitY = std::clamp(orbitY, minOrbitY, maxOrbitY);
     // The totals are applied to the current rotation again at every event.
     wantedRotation = transform().rotation() * glm::angleAxis(glm::radians(orbitX), kUp) *
