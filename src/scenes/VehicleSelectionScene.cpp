@@ -31,6 +31,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -91,12 +92,15 @@ public:
     void Hide() { gameObject().SetActive(false); }
 };
 
-// "CAR 2 · SALOON" and its lock state, following the shown car.
+// "CAR 2  Saloon" and its lock state, following the shown car; the choice panels fade
+// while the shown car is locked, as their buttons then do nothing.
 class CarCaption : public Component {
 public:
     Ref<TovoVehicleSelection> garage;
     Ref<Text> name;
     Ref<Text> state;
+    Ref<Text> loadingName;
+    std::vector<Ref<CanvasGroup>> choices;
     void Update() override {
         const TovoVehicleSelection* g = garage.Get();
         if (!g) return;
@@ -105,7 +109,11 @@ public:
         shown_ = g->counter;
         locked_ = locked;
         const int car = shown_ + 1;
-        if (Text* t = name.Get()) t->text = "CAR " + std::to_string(car) + "  " + std::string(CarModels::KindName(car));
+        const std::string title = "CAR " + std::to_string(car) + "  " + std::string(CarModels::KindName(car));
+        if (Text* t = name.Get()) t->text = title;
+        if (Text* t = loadingName.Get()) t->text = title;
+        for (const Ref<CanvasGroup>& group : choices)
+            if (CanvasGroup* c = group.Get()) c->alpha = locked ? 0.45f : 1.0f;
         if (Text* t = state.Get()) {
             t->text = locked ? "LOCKED" : "READY TO DRIVE";
             t->color = locked ? ui::palette::Stop : ui::palette::Go;
@@ -463,8 +471,10 @@ void BuildVehicleSelectionScene(World& world) {
         // Sit back by the car's length and look a little down; turned so the car stands
         // left of the screen's middle, clear of the choice panel.
         const CarDimensions size = CarModels::Dimensions(car);
-        g.pos.push_back({0.3f, 1.1f + size.height * 0.25f, -(size.length * 1.3f + 3.2f)});
-        g.rot.push_back({8, 11, 0, 0});
+        // High enough that the Tyres tab's low tilt still looks across the wheels, not
+        // up from the floor.
+        g.pos.push_back({0.3f, 2.6f + size.height * 0.2f, -(size.length * 1.3f + 3.0f)});
+        g.rot.push_back({17, 11, 0, 0});
     }
     g.freeLookPos = {kStage};
     g.pivotPos = {{0, 0.8f, 0}};
@@ -491,8 +501,13 @@ void BuildVehicleSelectionScene(World& world) {
     Text& indText = ui::Label(indTextObject, "", 26, TextAnchor::MiddleCenter, ui::palette::Ink, true);
     ind.SetActive(false);
 
-    // Header: Back, the garage's name and the shown car.
-    SceneObject& header = ui::Node(canvas, "Header", {0, 1}, {400, -58}, {400, 90});
+    SceneObject& content = ui::Fill(canvas, "content");
+    // The panels slide along their local y, measured from this pivot: on screen they hang
+    // below the tabs, and sent away they clear the top edge.
+    content.GetComponent<RectTransform>()->pivot = {0.5f, kPanelPivot};
+
+    // Header: the shown car and whether it drives.
+    SceneObject& header = ui::Node(content, "Header", {0, 1}, {400, -58}, {400, 90});
     SceneObject& carName = ui::Node(header, "carName", {0, 1}, {200, -28}, {400, 44});
     Text& nameText = ui::Label(carName, "", 34, TextAnchor::MiddleLeft, ui::palette::Ink, true);
     SceneObject& carState = ui::Node(header, "carState", {0, 1}, {200, -66}, {400, 30});
@@ -515,15 +530,13 @@ void BuildVehicleSelectionScene(World& world) {
     Button& select = ui::Button(canvas, "SelectButton", "SELECT", {0.5f, 0}, {-180, 70}, {300, 84}, ui::palette::Go,
                                 [&g] { g.SelectButton(); });
 
-    SceneObject& content = ui::Fill(canvas, "content");
-    // The panels slide along their local y, measured from this pivot: on screen they hang
-    // below the tabs, and sent away they clear the top edge.
-    content.GetComponent<RectTransform>()->pivot = {0.5f, kPanelPivot};
     const Panels panels = BuildPanels(content, g, looks);
     Button& paintTab = Tab(content, "PaintButton", "PAINT", 335, [&g] { g.PaintButton(); }, *panels.paint);
     Button& tyresTab = Tab(content, "TyresButton", "TYRES", 445, [&g] { g.TyresButton(); }, *panels.tyres);
     Button& stickersTab =
         Tab(content, "StickersButton", "STICKERS", 555, [&g] { g.StickersButton(); }, *panels.stickers);
+    for (SceneObject* panel : {panels.paint, panels.tyres, panels.stickers})
+        caption.choices.push_back(&panel->AddComponent<CanvasGroup>());
     g.paintData = panels.paint;
     g.tyresData = panels.tyres;
     g.stickersData = panels.stickers;
@@ -547,7 +560,7 @@ void BuildVehicleSelectionScene(World& world) {
     // The loading panel after Select.
     SceneObject& loading = ui::Fill(canvas, "loading");
     ui::Panel(loading, Color::Hex(0x0b0f1a));
-    SceneObject& loadingTitle = ui::Node(loading, "LoadingTitle", {0.5f, 0.5f}, {0, 90}, {900, 80});
+    SceneObject& loadingTitle = ui::Node(loading, "LoadingTitle", {0.5f, 0.5f}, {0, 70}, {900, 80});
     ui::Label(loadingTitle, "GETTING YOUR CAR READY", 48, TextAnchor::MiddleCenter, kGold, true);
     SceneObject& track = ui::Node(loading, "Track", {0.5f, 0.5f}, {0, -10}, {720, 26});
     ui::Panel(track, Color::Hex(0x263354), 13).raycastTarget = false;
@@ -556,6 +569,11 @@ void BuildVehicleSelectionScene(World& world) {
     inner.raycastTarget = false;
     inner.fillMethod = Image::FillMethod::Horizontal;
     inner.SetFillAmount(0);
+    SceneObject& loadingCar = ui::Node(loading, "LoadingCar", {0.5f, 0.5f}, {0, 140}, {900, 50});
+    caption.loadingName = &ui::Label(loadingCar, "", 30, TextAnchor::MiddleCenter, ui::palette::Muted, true);
+    SceneObject& tip = ui::Node(loading, "LoadingTip", {0.5f, 0}, {0, 90}, {1000, 40});
+    ui::Label(tip, "Tip: take the truck's ramp slowly and keep the car straight on the deck.", 24,
+              TextAnchor::MiddleCenter, ui::palette::Muted);
     SceneObject& loadTextObject = ui::Node(loading, "loadText", {0.5f, 0.5f}, {0, -60}, {300, 50});
     Text& loadText = ui::Label(loadTextObject, "0%", 34, TextAnchor::MiddleCenter, ui::palette::Ink, true);
     loading.SetActive(false);
