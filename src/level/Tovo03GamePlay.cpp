@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
@@ -322,7 +323,24 @@ void Tovo03GamePlay::StormOn() {
     LevelKit::SetActive(normalLight, false);
     LevelKit::SetActive(rainLight, true);
     platform::RenderSettings::skybox = rainSky;
+    if (SceneObject* storm = rainLight.Get())
+        if (auto* sun = storm->GetComponent<platform::Light>()) stormLight_.sunIntensity = sun->intensity;
+    stormLight_.ambientIntensity = platform::RenderSettings::ambientIntensity;
+    stormLight_.fogColor = platform::RenderSettings::fogColor;
     StartCoroutine(Lightning());
+}
+
+void Tovo03GamePlay::LightTheScene(float lift) {
+    // A strike's light is white with a touch of blue; it floods the shadows (ambient)
+    // more than it brightens the lit sides, and the rain-filled air glows with it.
+    static constexpr platform::Color kFlashFog = platform::Color::Hex(0xdfe8ff);
+    if (SceneObject* storm = rainLight.Get())
+        if (auto* sun = storm->GetComponent<platform::Light>()) sun->intensity = stormLight_.sunIntensity + 1.3f * lift;
+    platform::RenderSettings::ambientIntensity = stormLight_.ambientIntensity * (1.0f + 1.6f * lift);
+    const platform::Color& fog = stormLight_.fogColor;
+    const float k = 0.65f * lift;
+    platform::RenderSettings::fogColor = {fog.r + (kFlashFog.r - fog.r) * k, fog.g + (kFlashFog.g - fog.g) * k,
+                                          fog.b + (kFlashFog.b - fog.b) * k, fog.a};
 }
 
 void Tovo03GamePlay::SetSkyFloat(const char* property, float value) {
@@ -334,15 +352,27 @@ void Tovo03GamePlay::SetSkyFloat(const char* property, float value) {
 platform::Sequence Tovo03GamePlay::Lightning() {
     for (;;) {
         SetSkyFloat("_Exposure", targetExposure);
+        flashStartedAt_ = platform::Time::time();
         co_await platform::Seconds{kFlashSeconds};
         SetSkyFloat("_Exposure", 1.0f);
-        co_await platform::Seconds{kBetweenFlashesSeconds};
+        flashStartedAt_ = -1;
+        LightTheScene(0);
+        co_await platform::Seconds{kThunderDelaySeconds};
+        // The storm's own sound: the listener's pause holds it with the rest.
+        platform::SoundEffects::Play(platform::SoundSynth::kThunder, kThunderVolume);
+        co_await platform::Seconds{kBetweenFlashesSeconds - kThunderDelaySeconds};
     }
 }
 
 void Tovo03GamePlay::Update() {
     if (rainSky && platform::RenderSettings::skybox == rainSky)
         rainSky->SetFloat("_Rotation", kSkyTurnDegreesPerSecond * platform::Time::time());
+    if (flashStartedAt_ >= 0) {
+        // A strike flickers: a first stroke, a dip, a return stroke that fades.
+        const float t = static_cast<float>(platform::Time::time() - flashStartedAt_);
+        const float lift = t < 0.05f ? 1.0f : t < 0.09f ? 0.35f : std::max(0.0f, 0.9f - 3.0f * (t - 0.09f));
+        LightTheScene(lift);
+    }
 
     // The keyboard's shortcuts for the on-screen buttons, live only while those are.
     if (platform::Input::GetKeyDown(platform::Key::C)) PressIfShown("ChangeCameraButton");

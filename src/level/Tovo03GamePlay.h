@@ -52,6 +52,9 @@ public:
     static constexpr float kSkyTurnDegreesPerSecond = 2.0f;
     static constexpr float kFlashSeconds = 0.2f;
     static constexpr float kBetweenFlashesSeconds = 5.0f;
+    // Thunder follows a flash as it would from a strike a few hundred metres off.
+    static constexpr float kThunderDelaySeconds = 0.7f;
+    static constexpr float kThunderVolume = 0.8f;
     // The outcome's jingle or sting, over everything else of the level.
     static constexpr float kStingerVolume = 0.75f;
 
@@ -184,6 +187,9 @@ private:
     void CopyLooks(int slot);
     void EnableLooks(int slot);
     void StormOn();
+    // Lights the whole scene for a flash: `lift` 0 is the storm's own light, 1 its
+    // brightest; sun, ambient and fog rise together, so every camera sees it.
+    void LightTheScene(float lift);
     void SetSkyFloat(const char* property, float value);
     Mode CurrentMode() const;
     bool IsLifterLevel() const { return currentLevel == 2 || currentLevel == 4; }
@@ -202,6 +208,14 @@ private:
     bool BeginLoss();
 
     std::optional<LossCause> lossCause_;
+    // The storm's light as staged, which a flash lifts and returns to.
+    struct StormLight {
+        float sunIntensity = 0;
+        float ambientIntensity = 1;
+        platform::Color fogColor;
+    };
+    StormLight stormLight_;
+    double flashStartedAt_ = -1;  // game time of the running flash; < 0 between flashes
     std::vector<std::string> loggedKeys_;
     std::vector<int> appListeners_;
     bool completionShown_ = false;

@@ -10,6 +10,7 @@
 #include "level/Checkpoint.h"
 #include "level/Autopilot.h"
 #include "level/CheckpointController.h"
+#include "level/GuideArrow.h"
 #include "level/LifterSliderControl.h"
 #include "level/LookAtTargetController.h"
 #include "level/OutcomeBackdrop.h"
@@ -144,6 +145,49 @@ SceneObject& Sound(World& world, const std::string& name, std::string_view clip,
 
 // The level's target bay: painted lines, a big P, and the "Finish" volume the parking
 // bar fills in.
+// Only the minimap's camera draws this layer: the goal's marker seen from above.
+constexpr int kMapOnlyLayer = 9;
+constexpr uint32_t kWorldCameraMask = ~(1u << kMapOnlyLayer);
+
+// The bay's beacon: a tall column of light that shows the goal from afar, and a wide
+// disc high over it for the minimap.
+void GoalMarkers(World& world, SceneObject& bay) {
+    SceneObject& beacon = world.CreateObject("Beacon", &bay);
+    Mesh column = MeshBuilder::Cylinder(1.1f, 60.0f, 16, Color::Hex(0xfca311, 0.42f), false);
+    MeshBuilder::Append(column, MeshBuilder::Cylinder(1.6f, 0.6f, 16, Color::Hex(0xfca311, 0.6f), false),
+                        glm::translate(Mat4(1.0f), Vec3{0, -29.7f, 0}));
+    beacon.transform().localPosition = {0, 30.0f, 0};
+    beacon.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(column)),
+                                      Material::Create(ShaderKind::Transparent, Color::White(), "Beacon"))
+        .castShadows = false;
+    SceneObject& mapMark = world.CreateObject("MapMarker", &bay);
+    mapMark.layer = kMapOnlyLayer;
+    mapMark.transform().localPosition = {0, 40.0f, 0};
+    mapMark.AddComponent<MeshRenderer>(
+               std::make_shared<Mesh>(MeshBuilder::Cylinder(7.0f, 0.2f, 20, Color::Hex(0xfca311))),
+               Material::Create(ShaderKind::Unlit, Color::White(), "MapMarker"))
+        .castShadows = false;
+}
+
+// The arrow over the player's vehicle, pointing along +z.
+SceneObject& GuideArrowObject(World& world) {
+    SceneObject& holder = world.CreateObject("guideArrow");
+    SceneObject& model = world.CreateObject("Arrow", &holder);
+    const Color yellow = Color::Hex(0xffc93c);
+    Mesh mesh = MeshBuilder::Box({0.45f, 0.22f, 1.3f}, yellow);
+    for (float side : {-1.0f, 1.0f}) {
+        const Mat4 head = glm::translate(Mat4(1.0f), Vec3{side * 0.42f, 0, 0.55f}) *
+                          glm::rotate(Mat4(1.0f), glm::radians(side * 40.0f), Vec3{0, 1, 0});
+        MeshBuilder::Append(mesh, MeshBuilder::Box({0.4f, 0.22f, 1.25f}, yellow), head);
+    }
+    model.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)),
+                                     Material::Create(ShaderKind::Unlit, Color::White(), "GuideArrow"))
+        .castShadows = false;
+    model.SetActive(false);
+    holder.AddComponent<GuideArrow>().arrow = &model;
+    return holder;
+}
+
 SceneObject& ParkingPoint(World& world) {
     SceneObject& point = world.CreateObject("parkingPoint");
     Mesh lines;
@@ -268,12 +312,15 @@ void BuildGamePlayScene(World& world) {
     dummyHeli.transform().localPosition = {1006.12f, 39, 93};
 
     SceneObject& parkingPoint = ParkingPoint(world);
+    GoalMarkers(world, parkingPoint);
+    GuideArrowObject(world);
 
     // Cameras: the chase camera, the lifter's view of the truck, the helicopter's. None
     // draws what would come out under a couple of pixels across (far cones, wheels).
     constexpr float kLeastPixelRadius = 1.0f;
     SceneObject& mCam = world.CreateObject("mCam");
     Camera& chase = mCam.AddComponent<Camera>();
+    chase.cullingMask = kWorldCameraMask;
     chase.farClipPlane = 700;
     chase.minPixelRadius = kLeastPixelRadius;
     mCam.AddComponent<VehicleCamera>();
@@ -285,16 +332,19 @@ void BuildGamePlayScene(World& world) {
     lifterView.transform().LookAt({0, 2.8f, 0});
     Camera& lifterCamera = lifterView.AddComponent<Camera>();
     lifterCamera.farClipPlane = 700;
+    lifterCamera.cullingMask = kWorldCameraMask;
     lifterCamera.minPixelRadius = kLeastPixelRadius;
     lifterCam.SetActive(false);
     SceneObject& heliCam = world.CreateObject("heliCam");
     heliCam.AddComponent<Camera>().minPixelRadius = kLeastPixelRadius;
+    heliCam.GetComponent<Camera>()->cullingMask = kWorldCameraMask;
     heliCam.SetActive(false);
 
     // The outcome cards' backdrop: a camera that takes the level's last picture once.
     SceneObject& backdropObject = world.CreateObject("outcomeBackdrop");
     Camera& backdropCamera = backdropObject.AddComponent<Camera>();
     backdropCamera.minPixelRadius = kLeastPixelRadius;
+    backdropCamera.cullingMask = kWorldCameraMask;
     OutcomeBackdrop& backdrop = backdropObject.AddComponent<OutcomeBackdrop>();
     backdrop.picture = hud.lastPicture->GetComponent<RawImage>();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestWorld.h"
+#include "platform/render/RenderSettings.h"
 #include "level/Checkpoint.h"
 #include "level/CheckpointController.h"
 #include "level/LookAtTargetController.h"
@@ -17,6 +18,7 @@ protected:
 
 TEST_F(LevelStorm, FlashesForAFifthOfASecondEveryFiveSecondsAndAHalf) {
     Build(5);
+    const float ambient = platform::RenderSettings::ambientIntensity;
     StartScene();
     struct Sample {
         double at;  // seconds of game time
@@ -26,6 +28,9 @@ TEST_F(LevelStorm, FlashesForAFifthOfASecondEveryFiveSecondsAndAHalf) {
                            Sample{5.5, 1}, Sample{10.3, 1}, Sample{10.5, 1.4f}, Sample{10.7, 1}}) {
         Run(s.at - world.time().gameTime);
         EXPECT_FLOAT_EQ(Exposure(), s.exposure) << "at " << s.at << " s";
+        // The flash lights the whole scene, not only the sky, and leaves it as it was.
+        if (s.exposure > 1) EXPECT_GT(platform::RenderSettings::ambientIntensity, ambient * 1.5f) << "at " << s.at << " s";
+        else EXPECT_FLOAT_EQ(platform::RenderSettings::ambientIntensity, ambient) << "at " << s.at << " s";
     }
 }
 

@@ -1,7 +1,11 @@
 #include "platform/vehicle/VehicleCamera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -57,6 +61,33 @@ void VehicleCamera::Start() { Snap(); }
 
 void VehicleCamera::LateUpdate() { Place(Time::deltaTime(), false); }
 
+Vec3 VehicleCamera::ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap) {
+    PhysicsWorld* physics = PhysicsWorld::CurrentOrNull();
+    const Vec3 arm = spot - pivot;
+    const float length = glm::length(arm);
+    if (!physics || length < 1e-3f) return spot;
+    const Vec3 direction = arm / length;
+    const SceneObject* followed = target.Get();
+    const Rigidbody* own = followed ? followed->GetComponent<Rigidbody>() : nullptr;
+    float free = length;
+    float from = 0;
+    // A few steps at most: each skips one stretch of the target's own body.
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<RaycastHit> hit = physics->Raycast(pivot + direction * from, direction, length - from + clearance);
+        if (!hit) break;
+        if (own && hit->rigidbody.Get() == own) {
+            from += hit->distance + 0.05f;
+            continue;
+        }
+        free = std::max(shortestArm, from + hit->distance - clearance);
+        break;
+    }
+    free = std::min(free, length);
+    // In at once (nothing may show in front of the target), out gently.
+    arm_ = snap || arm_ < 0 || free < arm_ ? free : arm_ + (free - arm_) * Approach(armOutRate, dt);
+    return pivot + direction * std::min(arm_, length);
+}
+
 void VehicleCamera::Place(float dt, bool snap) {
     SceneObject* followed = target.Get();
     if (!followed || views.empty()) return;
@@ -81,7 +112,9 @@ void VehicleCamera::Place(float dt, bool snap) {
     heading_ = snap ? targetHeading : heading_ + DeltaAngle(heading_, targetHeading) * Approach(view.headingRate, dt);
     const Quat yaw = AngleAxisDegrees(heading_, kUp);
     const Vec3 wanted = pos + yaw * view.offset;
-    const Vec3 position = snap ? wanted : Lerp(self.position(), wanted, Approach(view.followRate, dt));
+    const Vec3 smoothed = snap ? wanted : Lerp(self.position(), wanted, Approach(view.followRate, dt));
+    const Vec3 pivot = pos + kUp * std::max(view.lookAt.y, 1.0f);
+    const Vec3 position = view.topDown ? smoothed : ClearSpot(pivot, smoothed, dt, snap);
     self.SetPosition(position);
     if (view.topDown) {
         self.SetRotation(LookRotation(Vec3(0, -1, 0), yaw * kForward));

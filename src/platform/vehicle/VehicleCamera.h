@@ -16,6 +16,11 @@ class SceneObject;
 // Smoothing runs in LateUpdate, after the physics step has moved the vehicle, and works
 // on the vehicle's heading only (not its pitch or roll), so bumps do not shake the view.
 // A target that jumps further than snapDistance (a respawn) is followed at once.
+//
+// Spring arm: the camera never sits inside or behind something solid. A ray from a
+// pivot over the target to the camera's spot finds the first collider in between (a
+// deck overhead, a trailer, a wall) and the camera comes in front of it at once; once
+// the way is clear it backs out again smoothly. The target's own body is seen through.
 class VehicleCamera : public Component {
 public:
     struct View {
@@ -32,6 +37,10 @@ public:
     std::vector<View> views = DefaultViews();
     int viewIndex = 0;
     float snapDistance = 30.0f;
+    // How close to an obstacle the camera may come, metres, and the shortest arm.
+    float clearance = 0.35f;
+    float shortestArm = 1.2f;
+    float armOutRate = 2.5f;  // 1/s: how fast the arm grows back once clear
 
     static std::vector<View> DefaultViews();
 
@@ -45,9 +54,12 @@ public:
 
 private:
     void Place(float dt, bool snap);
+    // `spot` pulled in along the arm from `pivot` to what lies in between.
+    Vec3 ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap);
 
     float heading_ = 0;  // degrees, the smoothed heading followed
     bool placed_ = false;
+    float arm_ = -1;  // metres of arm left free last frame; < 0 when unknown
 };
 
 }  // namespace platform

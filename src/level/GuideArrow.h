@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace brevlo {
+
+// Points the way while a level is driven: an arrow floating over the player's vehicle
+// turns towards the current goal, and the goal carries a beacon that the minimap shows
+// too. In the truck-loading levels the goal is the foot of the truck's ramp until the
+// car is up at it, then the bay on the deck; in every other driving level it is the
+// bay. The arrow is away whenever there is nothing to drive to: on the mission panel,
+// in lifter mode, once the level is decided, and close to the goal.
+class GuideArrow : public platform::Component {
+public:
+    platform::Ref<platform::SceneObject> arrow;  // the model, a child of this object
+    float heightAboveCar = 2.6f;    // metres over the vehicle's origin
+    float heightAboveTruck = 7.2f;
+    float hideWithinMetres = 6.0f;  // the bay itself is plain to see from there
+    float turnRate = 8.0f;          // 1/s: how fast the arrow swings round
+    float tiltDegrees = 35.0f;      // nose down towards the ground ahead
+
+    // The ramp's foot of a display truck, in its own frame (behind the trailer).
+    static constexpr platform::Vec3 kRampFoot{0, 0, -16.5f};
+
+    void LateUpdate() override;
+
+private:
+    float yawDegrees_ = 0;
+    bool shown_ = false;
+};
+
+}  // namespace brevlo
