@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,13 @@ int main(int argc, char** argv) {
         std::printf("Brevlo %s\n", brevlo::build::kVersion);
         return 0;
     }
-    platform::Engine engine(parsed.options);
-    return engine.Run(brevlo::RegisterScenes);
+    // Caught here rather than left to abort, so the engine's destructor still commits the
+    // saves and removes a scenario's scratch folder.
+    try {
+        platform::Engine engine(parsed.options);
+        return engine.Run(brevlo::RegisterScenes);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brevlo: stopped by an unexpected error: %s\n", e.what());
+        return 1;
+    }
 }

@@ -12,8 +12,9 @@ void CustomCarSwitch::Start() {
     platform::Transform& self = transform();
     const int count = self.childCount();
     const int value = platform::Prefs::GetInt(key_);
-    int position = value - 1;
-    if (position < 0 || position >= count) {
+    // Checked as stored before the subtraction: the store can hold INT32_MIN.
+    int position = value >= 1 && value <= count ? value - 1 : -1;
+    if (position < 0) {
         platform::Log::Error(gameObject().name() + ": " + std::string(key_) + " = " + std::to_string(value) +
                              (count ? " has no car model; showing the first" : " but there are no car models"));
         if (count == 0) return;

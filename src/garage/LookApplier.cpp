@@ -47,8 +47,9 @@ void LookApplier::ShowSticker(platform::SceneObject& model, std::string_view key
     if (storedValue == 0) return;
     platform::Transform* slots = StickerSlots(model);
     const int count = slots ? slots->childCount() : 0;
-    int slot = storedValue - 1;
-    if (slot < 0 || slot >= count) {
+    // Checked as stored before the subtraction: the store can hold INT32_MIN.
+    int slot = storedValue >= 1 && storedValue <= count ? storedValue - 1 : -1;
+    if (slot < 0) {
         const std::string line = model.name() + ": " + std::string(key) + " = " + std::to_string(storedValue) +
                                  (count ? " has no sticker slot; showing slot 0" : " but the model has no sticker slots");
         if (!data || data->FirstReport(line)) platform::Log::Error(line);
@@ -68,15 +69,15 @@ void LookApplier::Paint(TovoVehicleData& data, MaterialList& bodies, MaterialLis
     auto* body = data.Entry(bodies, carNumber - 1, "the body material of the car");
     auto* tyre = data.Entry(tyres, carNumber - 1, "the tyre material of the car");
     if (body && *body) {
-        if (const auto* paint = data.Entry(data.carColors, Prefs::GetInt(keys.color) - 1, keys.color))
+        if (const auto* paint = data.Choice(data.carColors, Prefs::GetInt(keys.color), keys.color))
             (*body)->SetColor(*paint);
     }
     if (tyre && *tyre) {
-        if (const auto* tread = data.Entry(data.tyreTextures, Prefs::GetInt(keys.tyre) - 1, keys.tyre)) {
+        if (const auto* tread = data.Choice(data.tyreTextures, Prefs::GetInt(keys.tyre), keys.tyre)) {
             (*tyre)->SetMainTexture(*tread);
             (*tyre)->SetTexture(kDetailAlbedo, *tread);
         }
-        if (const auto* rubber = data.Entry(data.tyreColors, Prefs::GetInt(keys.tyreColor) - 1, keys.tyreColor))
+        if (const auto* rubber = data.Choice(data.tyreColors, Prefs::GetInt(keys.tyreColor), keys.tyreColor))
             (*tyre)->SetColor(*rubber);
     }
 }

@@ -30,7 +30,7 @@ void SavedLookModel::Start() {
     LookApplier::EnableTyreDetail(*data, data->*tyres_, car);
     LookApplier::ShowSticker(gameObject(), keys.sticker, Prefs::GetInt(keys.sticker), data);
     LookApplier::Paint(*data, data->*bodies_, data->*tyres_, car, keys);
-    const auto* color = data->Entry(data->stickerColors, Prefs::GetInt(keys.stickerColor) - 1, keys.stickerColor);
+    const auto* color = data->Choice(data->stickerColors, Prefs::GetInt(keys.stickerColor), keys.stickerColor);
     auto* target = gameObject().GetComponent<GetStickerColor>();
     if (!target) {
         platform::Log::Error(std::string(className_) + " on " + gameObject().name() + ": no GetStickerColor beside it");

@@ -29,7 +29,7 @@ void StickerColor::Update() {
         keyId_ = specs->id;
         key_ = keys::PerCarKey(keys::StickerColor, LookApplier::CarNumber(specs->id, "StickerColor", data));
     }
-    if (const auto* color = data->Entry(data->stickerColors, platform::Prefs::GetInt(key_) - 1, key_))
+    if (const auto* color = data->Choice(data->stickerColors, platform::Prefs::GetInt(key_), key_))
         sprite->color = *color;
 }
 

@@ -125,4 +125,11 @@ void TovoVehicleData::ReportOnce(std::string_view what, int position, size_t cou
     platform::Log::Error(line + (count ? "; using entry 0" : "; the list is empty"));
 }
 
+void TovoVehicleData::ReportChoiceOnce(std::string_view key, int32_t stored, size_t count) {
+    std::string line = "TovoVehicleData: " + std::string(key) + " holds " + std::to_string(stored) + ", not 1 to " +
+                       std::to_string(count);
+    if (!FirstReport(line)) return;
+    platform::Log::Error(line + (count ? "; using the first" : "; the list is empty"));
+}
+
 }  // namespace brevlo

@@ -63,12 +63,23 @@ public:
         return list.empty() ? nullptr : &list.front();
     }
 
+    // The entry a stored choice names, counted from 1 as the garage saves it. The stored
+    // number is checked before it becomes a position, so any int the store can hold
+    // (its clamp yields INT32_MIN) is safe; outside the list it picks entry 0, logged once.
+    template <class T>
+    T* Choice(std::vector<T>& list, int32_t stored, std::string_view key) {
+        if (stored >= 1 && static_cast<size_t>(stored) <= list.size()) return &list[static_cast<size_t>(stored) - 1];
+        ReportChoiceOnce(key, stored, list.size());
+        return list.empty() ? nullptr : &list.front();
+    }
+
     // Shared "log this fault once" memory for the look components; true the first time
     // `message` is seen by this catalogue.
     bool FirstReport(const std::string& message);
 
 private:
     void ReportOnce(std::string_view what, int position, size_t count);
+    void ReportChoiceOnce(std::string_view key, int32_t stored, size_t count);
 
     std::unordered_set<std::string> reported_;
 };

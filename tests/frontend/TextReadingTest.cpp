@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ TEST_P(TextReadingOutsideTheLevels, TypesLevelOnesText) {
 }
 
 // 0 is a level never stored.
-INSTANTIATE_TEST_SUITE_P(TextReading, TextReadingOutsideTheLevels, ::testing::Values(0, 11, -4));
+INSTANTIATE_TEST_SUITE_P(TextReading, TextReadingOutsideTheLevels, ::testing::Values(0, 11, -4, INT32_MIN));
 
 // Characters of a text typed by `seconds` after the scene started: one every 0.07 s from 1 s.
 size_t ExpectedTyped(double seconds, size_t length) {

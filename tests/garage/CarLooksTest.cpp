@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,8 @@ TEST_P(CarSpecsSticker, ShowsTheStoredSlot) {
 INSTANTIATE_TEST_SUITE_P(Values, CarSpecsSticker,
                          ::testing::Values(StickerCase{0, "0000000", false}, StickerCase{1, "1000000", false},
                                            StickerCase{5, "0000100", false}, StickerCase{7, "0000001", false},
-                                           StickerCase{8, "1000000", true}, StickerCase{-3, "1000000", true}));
+                                           StickerCase{8, "1000000", true}, StickerCase{-3, "1000000", true},
+                                           StickerCase{INT32_MIN, "1000000", true}));
 
 struct BadLook {
     const char* key;
@@ -114,7 +116,9 @@ TEST_P(CarSpecsBadValue, UsesTheFirstEntryAndLogsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Values, CarSpecsBadValue,
                          ::testing::Values(BadLook{"CarColor4", 11}, BadLook{"Tyre4", 6}, BadLook{"TyreColor4", -2},
-                                           BadLook{"StickerColor4", 99}));
+                                           BadLook{"StickerColor4", 99}, BadLook{"CarColor4", INT32_MIN},
+                                           BadLook{"Tyre4", INT32_MIN}, BadLook{"TyreColor4", INT32_MIN},
+                                           BadLook{"StickerColor4", INT32_MIN}));
 
 TEST_F(CarLooks, CarNumberOutsideOneToFiveDressesCarOne) {
     store.SetInt("CarColor1", 3);
@@ -217,7 +221,7 @@ TEST_F(CarLooks, SlotValueZeroUsesTheFirstEntryAndLogsOnce) {
     EXPECT_EQ(catalogue->carMats[0]->color(), catalogue->carColors[0]);
     EXPECT_EQ(ShownStickers(player), "0000000");
     EXPECT_EQ(LogCount(" ColorModel2 "), 1);
-    EXPECT_EQ(LogCount("picks entry -1"), 4) << "colour, tyre, tyre colour and sticker colour of slot 2";
+    EXPECT_EQ(LogCount("holds 0, not 1 to"), 4) << "colour, tyre, tyre colour and sticker colour of slot 2";
     EXPECT_EQ(LogCount("StickerModel2"), 0) << "0 is the ordinary 'no sticker'";
 }
 
@@ -247,7 +251,8 @@ TEST_P(OnCustomCar, ShowsTheChosenCarAmongFive) {
 
 INSTANTIATE_TEST_SUITE_P(Values, OnCustomCar,
                          ::testing::Values(CustomCarCase{4, 3, false}, CustomCarCase{1, 0, false},
-                                           CustomCarCase{0, 0, true}, CustomCarCase{6, 0, true}));
+                                           CustomCarCase{0, 0, true}, CustomCarCase{6, 0, true},
+                                           CustomCarCase{INT32_MIN, 0, true}));
 
 TEST_F(CarLooks, OnCustomCar1ReadsSlotOne) {
     store.SetInt("CustomCar1", 2);

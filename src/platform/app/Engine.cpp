@@ -43,6 +43,8 @@
 namespace platform {
 namespace {
 
+constexpr float kReadOnlyNoticeSeconds = 10.0f;
+
 // A termination signal ends the loop after the current frame, so its writes commit.
 volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void OnStopSignal(int) { gStopSignal = 1; }
@@ -91,6 +93,8 @@ struct Engine::Impl : public ScenarioActions {
     int screenshotCount = 0;
     bool sdlEvents = false;  // SDL's event queue is up (in every mode, headless too)
     bool gamepads = false;   // SDL's game controller subsystem is up
+    // Seconds of real time the "saves are read-only" notice still shows; 0 when saving works.
+    float readOnlyNoticeSeconds = 0;
 
     // --- ScenarioActions ---
     World& world() override { return world_; }
@@ -159,6 +163,7 @@ struct Engine::Impl : public ScenarioActions {
     // Keys a scenario pressed or let go, fed after the next frame's input reset.
     std::vector<std::pair<Key, bool>> scriptedKeys;
 
+    void ShowReadOnlyNotice(float dt);
     int Setup();
     int OpenDevices();
     void PollPlatformEvents();
@@ -180,6 +185,15 @@ Engine::~Engine() { impl_->Teardown(); }
 
 World& Engine::world() { return impl_->world_; }
 
+void Engine::Impl::ShowReadOnlyNotice(float dt) {
+    if (readOnlyNoticeSeconds <= 0) return;
+    readOnlyNoticeSeconds -= dt;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const GUIStyle style{.alignment = TextAnchor::LowerCenter, .fontSize = 18, .textColor = Color{1.0f, 0.9f, 0.45f, 1.0f}};
+    GUI::Label(Rect{0, h * 0.80f, w, h * 0.12f}, "The save folder is read-only: this session's progress will not be kept",
+               style);
+}
+
 int Engine::Impl::Setup() {
     if (options.dataDir) {
         dataDir = *options.dataDir;
@@ -189,8 +203,19 @@ int Engine::Impl::Setup() {
     } else {
         dataDir = DefaultDataDir();
     }
+    // Nothing is written anywhere until the folder is known to be one: a file or a folder
+    // that cannot be made would otherwise leave the log in the current folder.
     std::error_code ec;
+    if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "brevlo: the data folder %s is a file, not a folder\n", dataDir.c_str());
+        return 2;
+    }
     std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "brevlo: the data folder %s cannot be made: %s\n", dataDir.c_str(),
+                     ec ? ec.message().c_str() : "it is not a folder");
+        return 2;
+    }
     Log::OpenFile(dataDir);
     Application::SetDataPath(dataDir);
     Font::SetCacheDir(dataDir);
@@ -201,6 +226,8 @@ int Engine::Impl::Setup() {
         case SqliteStore::OpenStatus::Opened: {
             std::string error;  // already logged; the settings then last this run only
             settings = SettingsTable::Open(opened.store->DatabasePath(), error);
+            // The log already says why; the player gets a few seconds of plain warning.
+            if (opened.store->readOnly()) readOnlyNoticeSeconds = kReadOnlyNoticeSeconds;
             store = std::move(opened.store);
             break;
         }
@@ -380,6 +407,7 @@ void Engine::Impl::Frame(float dt) {
             [this, dt] {
                 GUI::Clear();
                 world_.RunOnGUI();
+                ShowReadOnlyNotice(dt);
                 Render();
                 if (audio) audio->Update(dt);
             },
@@ -452,8 +480,12 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
     // holds the loop back (on top of vsync in a window); without it a headless game would
     // spin a core.
     const bool paced = !d.runner;
+    bool scriptOver = false;
     while (!Application::isQuitting() && !gStopSignal) {
-        if (d.runner && !d.runner->BeforeFrame()) break;
+        if (d.runner && !d.runner->BeforeFrame()) {
+            scriptOver = true;
+            break;
+        }
         float dt = ScenarioRunner::kFrameTime;
         if (!d.runner) {
             const auto now = Clock::now();
@@ -475,6 +507,7 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
     }
     if (gStopSignal) Log::Info("stopped by a signal; progress saved");
     if (!d.runner) return 0;
+    if (!scriptOver) d.runner->GameEnded();
     for (const std::string& failure : d.runner->failures()) std::fprintf(stderr, "FAILED %s\n", failure.c_str());
     std::fprintf(stderr, "scenario %s: %s\n", d.options.script->c_str(),
                  d.runner->ExitCode() == 0 ? "every expectation held" : "some expectations failed");

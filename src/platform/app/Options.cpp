@@ -71,9 +71,19 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
             o.demo = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
+            // An empty path would put the saves and the log in whatever folder the game
+            // happens to start in.
+            if (v.empty()) {
+                r.error = "--data-dir needs a folder, not the empty text";
+                return r;
+            }
             o.dataDir = std::filesystem::path(v);
         } else if (a == "--script") {
             if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--script needs a file, not the empty text";
+                return r;
+            }
             o.script = std::filesystem::path(v);
         } else if (a == "--scene") {
             if (!value(v)) return r;
@@ -81,7 +91,8 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
         } else if (a == "--clock") {
             if (!value(v)) return r;
             if (!ParseIsoInstant(v)) {
-                r.error = "--clock wants an instant like 2024-03-01T12:00:00Z, not " + std::string(v);
+                r.error = "--clock wants a real instant like 2024-03-01T12:00:00Z or 2024-03-01T13:00:00+01:00, not " +
+                          std::string(v);
                 return r;
             }
             o.clock = std::string(v);

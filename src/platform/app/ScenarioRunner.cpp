@@ -19,17 +19,9 @@ namespace {
 // Scenario pointers stand apart from real fingers (0..) and the mouse (-1).
 constexpr int kPointerBase = 100;
 
-Ticks ClockShift(const std::string& s) {
-    const double amount = std::stod(s.substr(1, s.size() - 2)) * (s[0] == '-' ? -1 : 1);
-    double seconds = amount;
-    switch (s.back()) {
-        case 'd': seconds *= 86400; break;
-        case 'h': seconds *= 3600; break;
-        case 'm': seconds *= 60; break;
-        default: break;
-    }
-    return static_cast<Ticks>(std::llround(seconds * kTicksPerSecond));
-}
+// How long `expect quit` gives the game to close after the line before it: the click on
+// Exit takes effect in the next frame, and a farewell fade may take a moment.
+constexpr int64_t kQuitFrames = 120;
 
 }  // namespace
 
@@ -60,6 +52,10 @@ bool ScenarioRunner::BeforeFrame() {
         --framesLeft_;
         return true;
     }
+    if (awaitingQuit_) {
+        Fail(*awaitingQuit_, "the game did not quit");
+        awaitingQuit_ = nullptr;
+    }
     RunCommands(false);
     if (until_) return BeforeFrame();
     if (framesLeft_ > 0) {
@@ -77,6 +73,25 @@ void ScenarioRunner::RunCommands(bool prelude) {
         ++next_;
         Execute(c);
     }
+}
+
+void ScenarioRunner::GameEnded() {
+    if (awaitingQuit_) {
+        awaitingQuit_ = nullptr;  // the script's last line: the game was meant to quit here
+        framesLeft_ = 0;
+        return;
+    }
+    // Lines that never ran held nothing: the scenario cannot pass on them.
+    if (until_) {
+        Fail(*until_, "the game ended while this line was waiting");
+    } else if (framesLeft_ > 0 && waiting_) {
+        Fail(*waiting_, "the game ended before this wait was over");
+    } else if (next_ < commands_.size()) {
+        Fail(commands_[next_], "the game ended before this line ran");
+    }
+    until_ = nullptr;
+    framesLeft_ = 0;
+    next_ = commands_.size();
 }
 
 void ScenarioRunner::Fail(const ScenarioCommand& c, const std::string& why) {
@@ -110,18 +125,20 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
         if (!error.empty()) Fail(c, error);
     };
     if (v == "wait") {
-        framesLeft_ = std::max<int64_t>(1, std::llround(std::stod(a[0]) / kFrameTime));
+        framesLeft_ = c.frames;
+        waiting_ = &c;
     } else if (v == "frames") {
-        framesLeft_ = std::stoll(a[0]);
+        framesLeft_ = c.frames;
+        waiting_ = &c;
     } else if (v == "wait-until") {
         until_ = &c;
-        untilFramesLeft_ = std::llround(std::stod(a[3]) / kFrameTime);
+        untilFramesLeft_ = c.frames;
     } else if (v == "set-key") {
-        Prefs::SetInt(a[0], static_cast<int32_t>(std::stoll(a[1])));
+        Prefs::SetInt(a[0], c.whole);
     } else if (v == "set-text-key") {
         Prefs::SetString(a[0], a[1]);
     } else if (v == "clock") {
-        actions_.ShiftClock(ClockShift(a[0]));
+        actions_.ShiftClock(c.ticks);
     } else if (v == "click") {
         if (SceneObject* o = Target(c, a[0])) {
             const int id = PointerFor(a[0]);
@@ -140,23 +157,23 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
             it->clear();
         }
     } else if (v == "slide") {
-        if (SceneObject* o = Target(c, a[0])) check(actions_.Slide(*o, std::stof(a[1]), PointerFor(a[0])));
+        if (SceneObject* o = Target(c, a[0])) check(actions_.Slide(*o, c.reals[0], PointerFor(a[0])));
     } else if (v == "drag") {
         if (SceneObject* o = Target(c, a[0])) {
             const int id = PointerFor(a[0]);
-            check(actions_.Drag(*o, {std::stof(a[1]), std::stof(a[2])}, id));
+            check(actions_.Drag(*o, {c.reals[0], c.reals[1]}, id));
             held_[id - kPointerBase].clear();
         }
     } else if (v == "teleport") {
         if (SceneObject* o = Target(c, a[0]))
-            check(actions_.Teleport(*o, {std::stof(a[1]), std::stof(a[2]), std::stof(a[3])}, std::stof(a[4])));
+            check(actions_.Teleport(*o, {c.reals[0], c.reals[1], c.reals[2]}, c.reals[3]));
     } else if (v == "teleport-near") {
         // In the target's path, facing it: a moving target comes straight at the object.
         SceneObject* o = Target(c, a[0]);
         SceneObject* target = Target(c, a[1]);
         if (o && target) {
             const Transform& t = target->transform();
-            const Vec3 ahead = t.forward() * std::stof(a[2]);
+            const Vec3 ahead = t.forward() * c.reals[0];
             const float yaw = ToEulerDegrees(t.rotation()).y + 180.0f;
             check(actions_.Teleport(*o, t.position() + ahead + Vec3{0, 0.3f, 0}, yaw));
         }
@@ -167,6 +184,9 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
         if (v == "key") tappedKeys_.push_back(key);
     } else if (v == "screenshot") {
         check(actions_.Screenshot(a[0]));
+    } else if (v == "expect" && a[0] == "quit") {
+        awaitingQuit_ = &c;
+        framesLeft_ = kQuitFrames;
     } else if (v == "expect") {
         Expect(c);
     }
@@ -179,7 +199,7 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
     if (kind == "scene") {
         if (world.scenes().activeName() != a[1]) Fail(c, "scene is " + world.scenes().activeName());
     } else if (kind == "key") {
-        const int32_t want = static_cast<int32_t>(std::stoll(a[2]));
+        const int32_t want = c.whole;
         const int32_t got = Prefs::GetInt(a[1]);
         if (got != want) Fail(c, a[1] + " is " + std::to_string(got));
     } else if (kind == "text-key") {
@@ -220,12 +240,12 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         SceneObject* o = world.FindAny(a[1]);
         const VehicleController* vehicle = o ? o->GetComponent<VehicleController>() : nullptr;
         if (!vehicle) Fail(c, "no vehicle '" + a[1] + "'");
-        else if (vehicle->speed >= std::stof(a[2])) Fail(c, a[1] + " drives at " + std::to_string(vehicle->speed) + " km/h");
+        else if (vehicle->speed >= c.reals[0]) Fail(c, a[1] + " drives at " + std::to_string(vehicle->speed) + " km/h");
     } else if (kind == "vibrated") {
         const bool got = Vibration::Count() > 0;
         if (got != (a[1] == "true")) Fail(c, got ? "the device vibrated" : "the device did not vibrate");
     } else if (kind == "time-scale") {
-        if (std::abs(Time::timeScale() - std::stof(a[1])) > 1e-4f)
+        if (std::abs(Time::timeScale() - c.reals[0]) > 1e-4f)
             Fail(c, "time scale is " + std::to_string(Time::timeScale()));
     }
 }

@@ -46,13 +46,17 @@ public:
     void Prelude();
     // Returns false once the script has ended.
     bool BeforeFrame();
-    bool finished() const { return next_ >= commands_.size() && framesLeft_ == 0 && !until_; }
+    // The game ended by itself (quit, or stopped by a signal) before BeforeFrame said the
+    // script was over: the first line that did not run to its end fails, unless the
+    // script's last line was `expect quit`.
+    void GameEnded();
+    bool finished() const { return next_ >= commands_.size() && framesLeft_ == 0 && !until_ && !awaitingQuit_; }
 
     // 0 when every expectation held, 1 otherwise.
     int ExitCode() const { return failures_.empty() ? 0 : 1; }
     const std::vector<std::string>& failures() const { return failures_; }
 
-    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr float kFrameTime = 1.0f / 60.0f;  // the parser counts frames at this rate
 
 private:
     // Runs commands until one lets frames pass; stops early in the prelude at actions.
@@ -74,6 +78,10 @@ private:
     int64_t untilFramesLeft_ = 0;
     bool UntilHolds(const ScenarioCommand& c);
     std::vector<Key> tappedKeys_;  // pressed by "key" in the last frame
+    // The wait or frames line whose frames are counting down, for GameEnded's message.
+    const ScenarioCommand* waiting_ = nullptr;
+    // The `expect quit` line while the game has its frames to quit in.
+    const ScenarioCommand* awaitingQuit_ = nullptr;
     std::vector<std::string> held_;  // objects pressed or slid and not yet released; index = pointer id - base
 };
 

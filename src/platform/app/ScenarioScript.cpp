@@ -1,78 +1,175 @@
 #include "platform/app/ScenarioScript.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
+#include <system_error>
+
+#include "platform/services/WallClock.h"
 
 namespace platform {
 namespace {
 
-bool IsNumber(const std::string& s) {
-    double v;
-    const auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return err == std::errc{} && end == s.data() + s.size();
+constexpr double kFramesPerSecond = 60.0;
+// Generous bounds that no real script comes near; beyond them a number is a typo, and
+// physics, the slider or the clock would meet values they cannot work with.
+constexpr double kMaxMetres = 100'000.0;
+constexpr double kMaxDegrees = 100'000.0;
+constexpr double kMaxPixels = 100'000.0;
+constexpr double kMaxSlideValue = 1'000'000.0;
+constexpr double kMaxTimeScale = 1000.0;
+constexpr double kMaxSpeedKmh = 1000.0;
+constexpr double kMaxClockShiftSeconds = 100.0 * 366 * 86400;  // a century
+
+std::string Range(double lo, double hi) {
+    std::ostringstream text;
+    text << lo << " to " << hi;
+    return text.str();
 }
 
-bool IsInt(const std::string& s) {
-    long long v;
-    const auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return err == std::errc{} && end == s.data() + s.size();
+// The whole word as a finite real within [lo, hi]; `problem` says why not.
+std::optional<double> Real(const std::string& word, double lo, double hi, std::string& problem) {
+    double value = 0;
+    const auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (end != word.data() + word.size() || (err != std::errc{} && err != std::errc::result_out_of_range)) {
+        problem = "'" + word + "' is not a number";
+        return std::nullopt;
+    }
+    // Out of range covers underflow too: 1e-310, or anything closer to zero than the
+    // smallest normal float, cannot be held as written by the floats the game runs on.
+    const bool tiny = value != 0 && std::abs(value) < std::numeric_limits<float>::min();
+    if (err == std::errc::result_out_of_range || !std::isfinite(value) || tiny || value < lo || value > hi) {
+        problem = "'" + word + "' is out of range (" + Range(lo, hi) + ")";
+        return std::nullopt;
+    }
+    return value;
 }
 
-bool IsClockShift(const std::string& s) {
-    // +30h, -2h, +90m, +15s, +1d
-    if (s.size() < 3 || (s[0] != '+' && s[0] != '-')) return false;
-    const char unit = s.back();
-    if (unit != 'h' && unit != 'm' && unit != 's' && unit != 'd') return false;
-    return IsNumber(s.substr(1, s.size() - 2));
+template <typename Int>
+std::optional<Int> Whole(const std::string& word, Int lo, Int hi, std::string& problem) {
+    Int value = 0;
+    const auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (end != word.data() + word.size() || (err != std::errc{} && err != std::errc::result_out_of_range)) {
+        problem = "'" + word + "' is not a whole number";
+        return std::nullopt;
+    }
+    if (err == std::errc::result_out_of_range || value < lo || value > hi) {
+        problem = "'" + word + "' is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+        return std::nullopt;
+    }
+    return value;
 }
 
-// Checks arity and argument forms; returns an empty string when fine.
-std::string Check(const ScenarioCommand& c) {
+int64_t SecondsToFrames(double seconds) { return std::llround(seconds * kFramesPerSecond); }
+
+// +30h, -2h, +90m, +15s, +1d into ticks.
+std::optional<int64_t> ClockShift(const std::string& s, std::string& problem) {
+    const std::string usage = "clock takes a shift like +30h, -2h, +90m";
+    if (s.size() < 3 || (s[0] != '+' && s[0] != '-')) {
+        problem = usage;
+        return std::nullopt;
+    }
+    double unit = 1;
+    switch (s.back()) {
+        case 'd': unit = 86400; break;
+        case 'h': unit = 3600; break;
+        case 'm': unit = 60; break;
+        case 's': break;
+        default: problem = usage; return std::nullopt;
+    }
+    const auto amount = Real(s.substr(1, s.size() - 2), 0, kMaxClockShiftSeconds / unit, problem);
+    if (!amount) return std::nullopt;
+    const double seconds = *amount * unit * (s[0] == '-' ? -1 : 1);
+    return std::llround(seconds * static_cast<double>(kTicksPerSecond));
+}
+
+// Checks arity and argument forms and reads the numbers into `c`; returns an empty
+// string when fine.
+std::string Check(ScenarioCommand& c) {
     const auto& a = c.args;
     auto count = [&](size_t n) { return a.size() == n ? std::string{} : c.verb + " takes " + std::to_string(n) + " argument(s)"; };
+    // Reads a[i] as a real into c.reals; false (and `problem` set) when it is not one.
+    std::string problem;
+    auto real = [&](size_t i, double bound) {
+        const auto value = Real(a[i], -bound, bound, problem);
+        if (value) c.reals.push_back(static_cast<float>(*value));
+        return value.has_value();
+    };
+    auto because = [&](const std::string& usage) { return problem.empty() ? usage : usage + ": " + problem; };
     const std::string& v = c.verb;
     if (v == "wait") {
-        if (a.size() != 1 || !IsNumber(a[0]) || std::stod(a[0]) < 0) return "wait takes seconds, e.g. wait 6.5";
+        const std::string usage = "wait takes seconds, e.g. wait 6.5";
+        if (a.size() != 1) return usage;
+        const auto seconds = Real(a[0], 0, kScenarioMaxWaitSeconds, problem);
+        if (!seconds) return because(usage);
+        c.frames = std::max<int64_t>(1, SecondsToFrames(*seconds));
     } else if (v == "wait-until") {
-        if (a.size() != 4 || a[0] != "active" || (a[2] != "true" && a[2] != "false") || !IsNumber(a[3]))
-            return "wait-until takes: active OBJECT true|false MAX-SECONDS";
+        const std::string usage = "wait-until takes: active OBJECT true|false MAX-SECONDS";
+        if (a.size() != 4 || a[0] != "active" || (a[2] != "true" && a[2] != "false")) return usage;
+        const auto seconds = Real(a[3], 0, kScenarioMaxWaitSeconds, problem);
+        if (!seconds) return because(usage);
+        c.frames = SecondsToFrames(*seconds);
     } else if (v == "frames") {
-        if (a.size() != 1 || !IsInt(a[0]) || std::stoll(a[0]) < 0) return "frames takes a whole number";
+        const std::string usage = "frames takes a whole number";
+        if (a.size() != 1) return usage;
+        const auto frames = Whole<int64_t>(a[0], 0, SecondsToFrames(kScenarioMaxWaitSeconds), problem);
+        if (!frames) return because(usage);
+        c.frames = *frames;
     } else if (v == "click" || v == "press" || v == "release") {
         return count(1);
     } else if (v == "slide") {
-        if (a.size() != 2 || !IsNumber(a[1])) return "slide takes an object and a value";
+        if (a.size() != 2 || !real(1, kMaxSlideValue)) return because("slide takes an object and a value");
     } else if (v == "drag") {
-        if (a.size() != 3 || !IsNumber(a[1]) || !IsNumber(a[2])) return "drag takes an object and dx dy in pixels";
+        if (a.size() != 3 || !real(1, kMaxPixels) || !real(2, kMaxPixels))
+            return because("drag takes an object and dx dy in pixels");
     } else if (v == "set-key") {
-        if (a.size() != 2 || !IsInt(a[1])) return "set-key takes a key and a whole number";
+        const std::string usage = "set-key takes a key and a 32-bit whole number";
+        if (a.size() != 2) return usage;
+        const auto value = Whole<int32_t>(a[1], INT32_MIN, INT32_MAX, problem);
+        if (!value) return because(usage);
+        c.whole = *value;
     } else if (v == "set-text-key") {
         return count(2);
     } else if (v == "clock") {
-        if (a.size() != 1 || !IsClockShift(a[0])) return "clock takes a shift like +30h, -2h, +90m";
+        if (a.size() != 1) return "clock takes a shift like +30h, -2h, +90m";
+        const auto ticks = ClockShift(a[0], problem);
+        if (!ticks) return problem;
+        c.ticks = *ticks;
     } else if (v == "teleport") {
         if (a.size() != 5) return "teleport takes an object, x y z and a turn about y";
-        for (size_t i = 1; i < 5; ++i)
-            if (!IsNumber(a[i])) return "teleport wants numbers after the object";
+        for (size_t i = 1; i < 4; ++i)
+            if (!real(i, kMaxMetres)) return because("teleport wants metres after the object");
+        if (!real(4, kMaxDegrees)) return because("teleport wants a turn in degrees last");
     } else if (v == "teleport-near") {
-        if (a.size() != 3 || !IsNumber(a[2])) return "teleport-near takes an object, a target object and metres ahead of it";
+        if (a.size() != 3 || !real(2, kMaxMetres))
+            return because("teleport-near takes an object, a target object and metres ahead of it");
     } else if (v == "screenshot") {
         return count(1);
     } else if (v == "key" || v == "key-down" || v == "key-up") {
         if (a.size() != 1 || !ScenarioKey(a[0])) return v + " takes a key: a letter, a digit, Up, Down, Left, Right, Space, Return or Escape";
     } else if (v == "expect") {
-        static const std::set<std::string> kinds = {"scene", "key", "text-key", "active", "text", "log", "event",
-                                                    "no-event", "no-log", "time-scale", "vibrated", "playing",
-                                                    "sound", "no-sound", "speed-below"};
-        if (a.empty() || !kinds.count(a[0])) return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, vibrated, playing, sound, no-sound, speed-below)";
+        static const std::set<std::string> kinds = {"scene",    "key",      "text-key", "active",   "text",
+                                                    "log",      "event",    "no-event", "no-log",   "time-scale",
+                                                    "vibrated", "playing",  "sound",    "no-sound", "speed-below",
+                                                    "quit"};
+        if (a.empty() || !kinds.count(a[0]))
+            return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, "
+                   "vibrated, playing, sound, no-sound, speed-below, quit)";
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log" || k == "sound" ||
             k == "no-sound") {
             if (a.size() != 2) return "expect " + k + " takes one value";
         } else if (k == "key") {
-            if (a.size() != 3 || !IsInt(a[2])) return "expect key takes a key and a whole number";
+            const std::string usage = "expect key takes a key and a 32-bit whole number";
+            if (a.size() != 3) return usage;
+            const auto value = Whole<int32_t>(a[2], INT32_MIN, INT32_MAX, problem);
+            if (!value) return because(usage);
+            c.whole = *value;
         } else if (k == "text-key" || k == "text") {
             if (a.size() != 3) return "expect " + k + " takes a name and a text";
         } else if (k == "active") {
@@ -82,9 +179,17 @@ std::string Check(const ScenarioCommand& c) {
         } else if (k == "vibrated") {
             if (a.size() != 2 || (a[1] != "true" && a[1] != "false")) return "expect vibrated takes true or false";
         } else if (k == "speed-below") {
-            if (a.size() != 3 || !IsNumber(a[2])) return "expect speed-below takes a vehicle and km/h";
+            if (a.size() != 3) return "expect speed-below takes a vehicle and km/h";
+            const auto kmh = Real(a[2], 0, kMaxSpeedKmh, problem);
+            if (!kmh) return because("expect speed-below takes a vehicle and km/h");
+            c.reals.push_back(static_cast<float>(*kmh));
         } else if (k == "time-scale") {
-            if (a.size() != 2 || !IsNumber(a[1])) return "expect time-scale takes a number";
+            if (a.size() != 2) return "expect time-scale takes a number";
+            const auto value = Real(a[1], 0, kMaxTimeScale, problem);
+            if (!value) return because("expect time-scale takes a number");
+            c.reals.push_back(static_cast<float>(*value));
+        } else if (k == "quit") {
+            if (a.size() != 1) return "expect quit takes nothing";
         }
     } else {
         return "unknown command '" + v + "'";
@@ -152,6 +257,7 @@ ScenarioParse ParseScenarioText(const std::string& text, const std::string& file
         const auto words = SplitScenarioWords(line);
         if (!words) {
             result.error = fileName + ":" + std::to_string(number) + ": a quote is not closed";
+            result.commands.clear();
             return result;
         }
         if (words->empty()) continue;
@@ -162,18 +268,32 @@ ScenarioParse ParseScenarioText(const std::string& text, const std::string& file
         c.text = line;
         if (const std::string problem = Check(c); !problem.empty()) {
             result.error = fileName + ":" + std::to_string(number) + ": " + problem;
+            result.commands.clear();  // a script that does not parse runs none of its lines
             return result;
         }
         result.commands.push_back(std::move(c));
+    }
+    // The game quitting ends the script, so nothing can be checked after it.
+    for (size_t i = 0; i + 1 < result.commands.size(); ++i) {
+        const ScenarioCommand& c = result.commands[i];
+        if (c.verb == "expect" && c.args[0] == "quit") {
+            result.error = fileName + ":" + std::to_string(c.line) + ": expect quit must be the last line";
+            result.commands.clear();
+            return result;
+        }
     }
     return result;
 }
 
 ScenarioParse ParseScenario(const std::filesystem::path& file) {
+    // A folder opens as an empty stream on Linux; it must not pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return {{}, file.string() + ": is a folder, not a scenario"};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {{}, file.string() + ": cannot read the scenario"};
     std::stringstream buffer;
     buffer << in.rdbuf();
+    if (in.bad()) return {{}, file.string() + ": cannot read the scenario"};
     return ParseScenarioText(buffer.str(), file.string());
 }
 

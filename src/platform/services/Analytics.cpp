@@ -1,11 +1,11 @@
 #include "platform/services/Analytics.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
+
+#include "platform/services/WallClock.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,10 @@ SilentAnalytics gSilent;
 AnalyticsClient* gCurrent = &gSilent;
 
 std::string UtcNowIso() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    // Whole seconds since the epoch, floored, from the game's clock.
+    const Ticks sinceEpoch = WallClock::Current().NowUtc() - kUnixEpochTicks;
+    const Ticks seconds = sinceEpoch / kTicksPerSecond - (sinceEpoch % kTicksPerSecond < 0 ? 1 : 0);
+    const auto now = static_cast<std::time_t>(seconds);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char buf[32];
@@ -35,9 +38,8 @@ void AnalyticsClient::SetCurrent(AnalyticsClient* client) { gCurrent = client ? 
 JsonlAnalytics::JsonlAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
 void JsonlAnalytics::LogEvent(std::string_view name) {
-    std::ofstream out(file_, std::ios::app);
-    if (!out) throw std::runtime_error("cannot append to " + file_.string());
-    out << "{\"t\":\"" << UtcNowIso() << "\",\"event\":\"" << JsonEscape(name) << "\"}\n";
+    const std::string line = "{\"t\":\"" + UtcNowIso() + "\",\"event\":\"" + JsonEscape(name) + "\"}";
+    if (!file_.AppendLine(line)) throw std::runtime_error("cannot append to " + file_.path().string());
 }
 
 void MemoryAnalytics::LogEvent(std::string_view name) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/RotatingFile.h"
+
 namespace platform {
 
 // Where game events go. The game sends a bare event name and relies on nothing but
@@ -21,13 +23,15 @@ public:
 };
 
 // Appends one JSON line per event to a file: {"t":"<UTC ISO time>","event":"<name>"}.
+// The time is the game's wall clock (so --clock shows in it); the file rotates to
+// NAME.1 at 1 MB. Throws when the file cannot be written.
 class JsonlAnalytics final : public AnalyticsClient {
 public:
     explicit JsonlAnalytics(std::filesystem::path file);
     void LogEvent(std::string_view name) override;
 
 private:
-    std::filesystem::path file_;
+    RotatingFile file_;
 };
 
 // Keeps the names in memory, for tests and scenario expectations. Forwards to another

@@ -1,6 +1,9 @@
 #include "platform/services/Log.h"
 
 #include <cstdio>
+#include <memory>
+
+#include "platform/services/RotatingFile.h"
 
 namespace platform {
 namespace {
@@ -9,7 +12,7 @@ namespace {
 constexpr std::size_t kKeptLines = 20000;
 
 struct LogState {
-    std::FILE* file = nullptr;
+    std::unique_ptr<RotatingFile> file;
     bool quiet = false;
     std::vector<std::string> lines;
 };
@@ -25,11 +28,7 @@ void Write(std::string_view line) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (s.file) {
-        std::fwrite(line.data(), 1, line.size(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
-    }
+    if (s.file) s.file->AppendLine(line);
     if (s.lines.size() >= kKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 4);
     s.lines.emplace_back(line);
 }
@@ -47,13 +46,17 @@ void Log::Error(std::string_view line) {
 void Log::OpenFile(const std::filesystem::path& dir) {
     CloseFile();
     const std::filesystem::path path = dir / "brevlo.log";
-    State().file = std::fopen(path.c_str(), "a");
-    if (!State().file) Error("cannot open log file " + path.string());
+    auto file = std::make_unique<RotatingFile>(path);
+    // Opened at once, so a folder that cannot take the log says so in the first lines.
+    if (!file->Open()) {
+        Error("cannot open log file " + path.string());
+        return;
+    }
+    State().file = std::move(file);
 }
 
 void Log::CloseFile() {
-    if (State().file) std::fclose(State().file);
-    State().file = nullptr;
+    State().file.reset();
 }
 
 void Log::SetQuiet(bool quiet) { State().quiet = quiet; }

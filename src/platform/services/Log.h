@@ -8,8 +8,8 @@
 namespace platform {
 
 // The engine's diagnostic log: plain lines to stderr and, once a data dir is known,
-// appended to brevlo.log there. The error variant prefixes "error: " so a reader can
-// grep for failures; there are no other levels.
+// appended to brevlo.log there, which rotates to brevlo.log.1 at 1 MB. The error
+// variant prefixes "error: " so a reader can grep for failures; there are no other levels.
 //
 // Every line is also kept in memory (bounded) so that scenarios can expect a line.
 class Log {

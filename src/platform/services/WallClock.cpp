@@ -31,6 +31,12 @@ bool ParseDigits(std::string_view& s, size_t n, int& out) {
     return true;
 }
 
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 bool Expect(std::string_view& s, char c) {
     if (s.empty() || s.front() != c) return false;
     s.remove_prefix(1);
@@ -46,6 +52,14 @@ Ticks WallClock::UtcOffsetAt(Ticks utc) const {
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return 0;
     return static_cast<Ticks>(local.tm_gmtoff) * kTicksPerSecond;
+}
+
+void FakeClock::Advance(Ticks delta) {
+    // Saturates within the years a date can be written in, so no run of clock jumps can
+    // overflow the tick count.
+    constexpr Ticks kLast = 3'155'378'975'999'999'999;  // 9999-12-31T23:59:59.9999999
+    if (delta > 0) now_ = delta > kLast - now_ ? kLast : now_ + delta;
+    else now_ = -delta > now_ ? 0 : now_ + delta;
 }
 
 Ticks FakeClock::UtcOffsetAt(Ticks utc) const {
@@ -86,14 +100,17 @@ std::optional<Ticks> ParseIsoInstant(std::string_view s) {
         }
         if (digits == 0) return std::nullopt;
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return std::nullopt;
+    // Year 0 would fall before the first tick; a leap second (:60) is let through.
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || sec > 60)
+        return std::nullopt;
     Ticks offset = 0;
     if (Expect(s, 'Z')) {
     } else if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         const int sign = s.front() == '+' ? 1 : -1;
         s.remove_prefix(1);
         int oh, om;
-        if (!ParseDigits(s, 2, oh) || !Expect(s, ':') || !ParseDigits(s, 2, om)) return std::nullopt;
+        if (!ParseDigits(s, 2, oh) || !Expect(s, ':') || !ParseDigits(s, 2, om) || oh > 23 || om > 59)
+            return std::nullopt;
         offset = sign * (oh * kTicksPerHour + om * 60 * kTicksPerSecond);
     } else {
         return std::nullopt;

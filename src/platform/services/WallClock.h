@@ -41,7 +41,7 @@ public:
     explicit FakeClock(Ticks startUtc) : now_(startUtc) {}
     Ticks NowUtc() const override { return now_; }
     Ticks UtcOffsetAt(Ticks utc) const override;
-    void Advance(Ticks delta) { now_ += delta; }
+    void Advance(Ticks delta);  // stays within 0001-01-01 .. 9999-12-31
     void Set(Ticks utc) { now_ = utc; }
     // A fixed offset instead of the process's time zone (tests).
     void SetFixedOffset(std::optional<Ticks> offset) { fixedOffset_ = offset; }

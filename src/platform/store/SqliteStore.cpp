@@ -18,6 +18,8 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -27,9 +29,15 @@ namespace fs = std::filesystem;
 // An outside reader (someone inspecting the file with the sqlite3 shell) may hold it
 // for a moment while the game starts; waiting then is harmless.
 constexpr int kOpenBusyMs = 2000;
-// During play a busy file must never stall a frame: the commit fails, logs, and its keys
-// go out with the next frame's commit instead.
-constexpr int kFrameBusyMs = 0;
+// During play a busy file may cost a frame a few milliseconds at most; past that the
+// commit fails, logs, and its keys go out with the next frame's commit instead.
+constexpr int kFrameBusyMs = 4;
+// The last commit has no next frame to fall back on: it waits longer and tries again
+// before anything is given up (at most kFinalAttempts * kFinalBusyMs).
+constexpr int kFinalBusyMs = 1500;
+constexpr int kFinalAttempts = 3;
+// How many of the keys lost at exit the log names, with their values.
+constexpr std::size_t kLostKeysLogged = 40;
 
 // Values of the kind column. Stored in the file: never renumber.
 constexpr int64_t kKindInt = 0;
@@ -243,14 +251,22 @@ SqliteStore::OpenResult Failure(std::string message) {
 }  // namespace
 
 struct SqliteStore::Connection {
-    // Declared first so it is released last, after the database has closed.
-    UniqueFd lock;
+    // Declared first so they are released last, after the database has closed.
+    UniqueFd folderLock, fileLock;
     Database db;
     Statement begin, commit, rollback, upsert, erase;
 
     Attempt Open(const fs::path& path, MemoryStore& loaded);
+    // Reads the saves without writing anything: for a folder or mount that cannot be
+    // written. A missing file reads as no saves.
+    Attempt OpenReadOnly(const fs::path& path, MemoryStore& loaded);
     void Close();
-    bool Write(const MemoryStore& memory, const KeySet& keys, std::string& error);
+    // SQLITE_OK, or the code of the step that failed (the transaction rolled back).
+    int Write(const MemoryStore& memory, const KeySet& keys, std::string& error);
+    // Moves the WAL into the database and cuts it to nothing, which gives back the space
+    // a long session's WAL holds; true when it did.
+    bool Checkpoint(std::string& error);
+    void SetBusyTimeout(int ms) { sqlite3_busy_timeout(db.get(), ms); }
 
 private:
     Attempt Prepare(const char* sql, Statement& out, unsigned flags = 0);
@@ -339,6 +355,47 @@ Attempt SqliteStore::Connection::Open(const fs::path& path, MemoryStore& loaded)
     return {};
 }
 
+Attempt SqliteStore::Connection::OpenReadOnly(const fs::path& path, MemoryStore& loaded) {
+    if (!Exists(path)) return {};
+    if (!HasDatabaseHeader(path)) return {Outcome::Failed, "not a database, and it cannot be set aside"};
+    // A WAL database normally needs its -shm beside it, which a read-only folder cannot
+    // get; immutable reads the main file as it stands (the last clean exit folded the WAL
+    // into it).
+    for (const bool immutable : {false, true}) {
+        const std::string uri = "file:" + path.string() + (immutable ? "?immutable=1" : "");
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+        db.reset(raw);
+        Attempt a = rc == SQLITE_OK ? Attempt{} : Problem(rc, raw, "cannot open");
+        if (a.outcome == Outcome::Ok) {
+            sqlite3_busy_timeout(db.get(), kOpenBusyMs);
+            std::string verdict;
+            a = Run("PRAGMA quick_check", &verdict);
+            if (a.outcome == Outcome::Ok && verdict != "ok")
+                return {Outcome::Failed, "quick_check: " + verdict + ", and it cannot be set aside"};
+        }
+        std::string tables;
+        if (a.outcome == Outcome::Ok)
+            a = Run("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables);
+        if (a.outcome == Outcome::Ok) {
+            if (tables != "0") a = Load(loaded);
+            if (a.outcome == Outcome::Ok) return a;
+        }
+        if (immutable) return a;
+        loaded = MemoryStore();
+    }
+    return {};
+}
+
+bool SqliteStore::Connection::Checkpoint(std::string& error) {
+    int logFrames = -1, moved = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
+    if (rc == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db.get());
+    return false;
+}
+
 Attempt SqliteStore::Connection::Load(MemoryStore& loaded) {
     Statement select;
     if (Attempt a = Prepare(kSelectAll, select); a.outcome != Outcome::Ok) return a;
@@ -361,10 +418,9 @@ void SqliteStore::Connection::Close() {
     db.reset();
 }
 
-bool SqliteStore::Connection::Write(const MemoryStore& memory, const KeySet& keys,
-                                    std::string& error) {
-    if (Step(begin.get(), error) != SQLITE_DONE) return false;
-    bool ok = true;
+int SqliteStore::Connection::Write(const MemoryStore& memory, const KeySet& keys, std::string& error) {
+    if (const int rc = Step(begin.get(), error); rc != SQLITE_DONE) return rc;
+    int rc = SQLITE_DONE;
     for (const std::string& key : keys) {
         const MemoryStore::Value* value = memory.Find(key);
         sqlite3_stmt* statement = value ? upsert.get() : erase.get();
@@ -382,24 +438,88 @@ bool SqliteStore::Connection::Write(const MemoryStore& memory, const KeySet& key
                 sqlite3_bind_text64(statement, 4, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
             }
         }
-        ok = Step(statement, error) == SQLITE_DONE;
+        rc = Step(statement, error);
         sqlite3_clear_bindings(statement);
-        if (!ok) break;
+        if (rc != SQLITE_DONE) break;
     }
-    if (ok && Step(commit.get(), error) == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) rc = Step(commit.get(), error);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
     // A failed COMMIT may already have rolled back on its own.
     std::string ignored;
     if (!sqlite3_get_autocommit(db.get())) Step(rollback.get(), ignored);
-    return false;
+    return rc;
 }
 
 SqliteStore::SqliteStore() = default;
 
-SqliteStore::~SqliteStore() {
-    Commit();
-    if (!dirty_.empty())
-        Log::Error("saved progress: " + std::to_string(dirty_.size()) + " unsaved changes lost at exit");
+SqliteStore::~SqliteStore() { FinalCommit(); }
+
+void SqliteStore::FinalCommit() {
+    if (!connection_ || dirty_.empty()) return;
+    if (readOnly_) {
+        Log::Error("saved progress: " + std::to_string(dirty_.size()) +
+                   " changes of this session were not saved: the saves are read-only");
+        return;
+    }
+    connection_->SetBusyTimeout(kFinalBusyMs);
+    for (int attempt = 0; attempt < kFinalAttempts && !dirty_.empty(); ++attempt) Commit();
+    if (dirty_.empty()) return;
+    // Named with their values, so a player or a support reply can put them back by hand.
+    std::vector<std::string> keys(dirty_.begin(), dirty_.end());
+    std::sort(keys.begin(), keys.end());
+    std::string lost;
+    for (std::size_t i = 0; i < keys.size() && i < kLostKeysLogged; ++i) {
+        lost += i ? ", " : "";
+        lost += keys[i] + "=";
+        if (const MemoryStore::Value* value = memory_.Find(keys[i])) {
+            if (const int32_t* number = std::get_if<int32_t>(value)) lost += std::to_string(*number);
+            else lost += Quoted(std::get<std::string>(*value));
+        } else {
+            lost += "(deleted)";
+        }
+    }
+    if (keys.size() > kLostKeysLogged) lost += ", ...";
+    Log::Error("saved progress: " + std::to_string(keys.size()) + " unsaved changes lost at exit after " +
+               std::to_string(kFinalAttempts) + " tries: " + lost);
 }
+
+namespace {
+
+// The one-game-per-folder lock: an flock on the folder itself, which cannot be deleted
+// while it holds the saves (a lock on a file alone is lost when someone deletes the file),
+// and on progress.db.lock, the lock earlier versions of the game take. Both are released
+// by the kernel when the process dies, so a killed game never leaves a stale lock.
+// Returns 0, EWOULDBLOCK when another game holds either, or the errno of a failure.
+int LockFolder(const fs::path& dataDir, UniqueFd& folderLock, UniqueFd& fileLock, std::string& what) {
+    auto take = [](int fd) {
+        int rc;
+        while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        return rc == 0 ? 0 : errno;
+    };
+    folderLock = UniqueFd(::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    what = dataDir.string();
+    if (folderLock.fd < 0) return errno;
+    if (const int error = take(folderLock.fd)) return error;
+
+    const fs::path lockPath = dataDir / "progress.db.lock";
+    what = lockPath.string();
+    fileLock = UniqueFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    // A read-only folder: an flock needs no write access, and a file that cannot be
+    // made there cannot be locked by an older copy either.
+    if (fileLock.fd < 0) fileLock = UniqueFd(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fileLock.fd < 0) return errno == ENOENT || errno == EROFS || errno == EACCES ? 0 : errno;
+    return take(fileLock.fd);
+}
+
+// Whether the game may write its saves there. access() answers for the real user and
+// for read-only mounts (EROFS), so it also holds for root.
+bool Writable(const fs::path& dataDir, const fs::path& database) {
+    if (::access(dataDir.c_str(), W_OK) != 0) return false;
+    return !Exists(database) || ::access(database.c_str(), W_OK) == 0;
+}
+
+}  // namespace
 
 SqliteStore::OpenResult SqliteStore::Open(const fs::path& dataDir) {
     std::error_code ec;
@@ -408,19 +528,11 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& dataDir) {
 
     // The lock comes before any look at the database, so a second copy of the game
     // cannot even recover a WAL under the first one's feet.
-    const fs::path lockPath = dataDir / "progress.db.lock";
-    UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (lock.fd < 0) {
-        const int error = errno;
-        return Failure("saved progress: cannot open " + lockPath.string() + ": " + std::strerror(error));
-    }
-    int locked;
-    while ((locked = ::flock(lock.fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) {
-        const int error = errno;
+    auto connection = std::make_unique<Connection>();
+    std::string lockWhat;
+    if (const int error = LockFolder(dataDir, connection->folderLock, connection->fileLock, lockWhat); error != 0) {
         if (error != EWOULDBLOCK)
-            return Failure("saved progress: cannot lock " + lockPath.string() + ": " + std::strerror(error));
+            return Failure("saved progress: cannot lock " + lockWhat + ": " + std::strerror(error));
         std::string message =
             "saved progress in " + dataDir.string() + " is in use by another running copy of Brevlo";
         Log::Error(message);
@@ -430,29 +542,44 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& dataDir) {
     std::unique_ptr<SqliteStore> store(new SqliteStore());
     store->databasePath_ = dataDir / "progress.db";
     const fs::path& path = store->databasePath_;
-    auto connection = std::make_unique<Connection>();
-    connection->lock = std::move(lock);
 
     std::string message;
     MemoryStore loaded;
-    Attempt attempt = connection->Open(path, loaded);
-    if (attempt.outcome == Outcome::Damaged) {
-        connection->Close();
-        fs::path kept;
-        std::string renameError;
-        if (!SetAside(path, kept, renameError))
-            return Failure("saved progress was damaged (" + attempt.reason + ") and could not be set aside: " +
-                           renameError);
-        message = "saved progress was damaged (" + attempt.reason + "); kept it as " + kept.string() +
-                  " and started fresh";
-        Log::Error(message);
-        loaded = MemoryStore();
+    Attempt attempt;
+    if (Writable(dataDir, path)) {
         attempt = connection->Open(path, loaded);
+        if (attempt.outcome == Outcome::Damaged) {
+            connection->Close();
+            fs::path kept;
+            std::string renameError;
+            if (!SetAside(path, kept, renameError))
+                return Failure("saved progress was damaged (" + attempt.reason + ") and could not be set aside: " +
+                               renameError);
+            message = "saved progress was damaged (" + attempt.reason + "); kept it as " + kept.string() +
+                      " and started fresh";
+            Log::Error(message);
+            loaded = MemoryStore();
+            attempt = connection->Open(path, loaded);
+        }
+    } else {
+        attempt = {Outcome::Failed, "the folder or the file cannot be written"};
     }
-    if (attempt.outcome != Outcome::Ok)
-        return Failure("saved progress: cannot use " + path.string() + ": " + attempt.reason);
-
-    Log::Info("saved progress: opened " + path.string() + " with " + std::to_string(loaded.Size()) + " keys");
+    if (attempt.outcome != Outcome::Ok) {
+        // Saves that can be read are played on, even when nothing can be written.
+        const std::string writeProblem = attempt.reason;
+        connection->Close();
+        loaded = MemoryStore();
+        attempt = connection->OpenReadOnly(path, loaded);
+        if (attempt.outcome != Outcome::Ok)
+            return Failure("saved progress: cannot use " + path.string() + ": " + writeProblem + "; reading it: " +
+                           attempt.reason);
+        store->readOnly_ = true;
+        message = "saved progress: " + path.string() + " can be read but not written (" + writeProblem +
+                  "); playing on with " + std::to_string(loaded.Size()) + " saved keys, and nothing will be saved";
+        Log::Error(message);
+    } else {
+        Log::Info("saved progress: opened " + path.string() + " with " + std::to_string(loaded.Size()) + " keys");
+    }
     store->memory_ = std::move(loaded);
     store->connection_ = std::move(connection);
     return {std::move(store), OpenStatus::Opened, std::move(message)};
@@ -478,9 +605,21 @@ void SqliteStore::DeleteKey(std::string_view key) {
 }
 
 void SqliteStore::Commit() {
-    if (dirty_.empty() || !connection_) return;
+    if (dirty_.empty() || !connection_ || readOnly_) return;
     std::string error;
-    if (!connection_->Write(memory_, dirty_, error)) {
+    int rc = connection_->Write(memory_, dirty_, error);
+    // A full disk is often the WAL's own doing: folded into the database and cut to
+    // nothing it gives its space back, and the same changes may then fit.
+    if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) {
+        std::string checkpointError;
+        const bool checkpointed = connection_->Checkpoint(checkpointError);
+        if (!commitFailing_)
+            Log::Info("saved progress: the disk is full (" + error + "); " +
+                      (checkpointed ? "folded the write-ahead log into the file to free space"
+                                    : "could not fold the write-ahead log (" + checkpointError + ")"));
+        if (checkpointed) rc = connection_->Write(memory_, dirty_, error);
+    }
+    if (rc != SQLITE_OK) {
         if (!commitFailing_)
             Log::Error("saved progress: could not save (" + error + "); keeping the changes and retrying each frame");
         commitFailing_ = true;

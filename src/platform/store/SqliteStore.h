@@ -23,9 +23,10 @@ namespace platform {
 // few frames, and even then the file stays consistent. FULL would fsync every frame that
 // wrote something, a hitch on phone storage, for no gain against a process crash.
 //
-// One running game per data dir: Open holds an flock on progress.db.lock for the store's
-// lifetime. Hazard: a child forked while the store is open shares that lock, so it lives
-// until both have let go.
+// One running game per data dir: Open holds an flock on the data dir itself and on
+// progress.db.lock for the store's lifetime, so deleting the lock file does not let a
+// second game in. Hazard: a child forked while the store is open shares those locks, so
+// they live until both have let go.
 //
 // A row edited outside the game reads in a defined way and is logged once, at open: an
 // int beyond 32 bits saturates to the nearest limit, a fraction truncates toward zero,
@@ -33,7 +34,13 @@ namespace platform {
 //
 // Failures never reach the player: Open reports Failed (the caller carries on with a
 // MemoryStore), and a failed Commit logs one line, keeps the values in memory and retries
-// its keys at the next Commit.
+// its keys at the next Commit. A busy file is waited on for a few milliseconds a frame
+// and for seconds at the last commit, which tries again before it gives up and names in
+// the log what it could not save. A full disk folds the WAL into the file (freeing its
+// space) and tries once more before the commit counts as failed.
+//
+// Saves in a folder or on a mount that cannot be written open read-only: the game plays
+// on with them, readOnly() says so, and nothing is written.
 class SqliteStore final : public KeyValueStore {
 public:
     enum class OpenStatus { Opened, Locked, Failed };
@@ -69,6 +76,8 @@ public:
     void Commit() override;
 
     const std::filesystem::path& DatabasePath() const { return databasePath_; }
+    // True when the saves could be read but not written: this session keeps nothing.
+    bool readOnly() const { return readOnly_; }
 
 private:
     struct Connection;  // the SQLite handles and the lock file, kept out of this header
@@ -77,6 +86,8 @@ private:
 
     SqliteStore();
     void MarkDirty(std::string_view key);
+    // The destructor's commit: waits longer on a busy file, retries, and logs what is lost.
+    void FinalCommit();
 
     std::filesystem::path databasePath_;
     MemoryStore memory_;
@@ -84,6 +95,7 @@ private:
     KeySet dirty_;
     std::unique_ptr<Connection> connection_;
     bool commitFailing_ = false;  // so a lasting failure logs one line, not one per frame
+    bool readOnly_ = false;
 };
 
 }  // namespace platform

@@ -55,6 +55,7 @@ protected:
 };
 
 TEST(CommandLine, ParsesEveryOptionAndRejectsNonsense) {
+    EXPECT_EQ(ParseCommandLine({"--clock", "2024-02-29T23:59:60+14:00"}).error, "") << "a leap day and a leap second";
     const auto ok = ParseCommandLine({"--headless", "--window", "800x600", "--data-dir", "/tmp/x", "--clock",
                                       "2024-03-01T12:00:00Z", "--scene", "track", "--demo"});
     ASSERT_EQ(ok.error, "");
@@ -67,7 +68,10 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsNonsense) {
 
     const std::vector<std::vector<std::string_view>> bad = {
         {"--bogus"}, {"--window", "big"}, {"--window", "10x10"}, {"--data-dir"}, {"--clock", "yesterday"},
-        {"--offscreen", "--headless"}, {"--script", "--headless"}, {"--gles", "--headless"}};
+        {"--offscreen", "--headless"}, {"--script", "--headless"}, {"--gles", "--headless"}, {"--data-dir", ""}, {"--script", ""},
+        {"--clock", "2024-02-31T00:00:00Z"}, {"--clock", "2023-02-29T12:00:00Z"}, {"--clock", "2024-04-31T00:00:00Z"},
+        {"--clock", "2024-03-01T00:00:00-23:99"}, {"--clock", "2024-03-01T00:00:00+24:00"},
+        {"--clock", "0000-01-01T00:00:00Z"}};
     for (const auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }
 
@@ -90,6 +94,68 @@ TEST_F(GameBinary, UnparsableScenarioLineExits2WithFileAndLine) {
     const Outcome o = RunGame("--headless --script " + script.string());
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_NE(o.output.find(script.string() + ":3:"), std::string::npos) << o.output;
+}
+
+// Each way of handing the game a bad folder, file or script line: a clear message and
+// exit 2, before anything is written anywhere.
+TEST_F(GameBinary, BadInputsExit2WithTheReason) {
+    const auto root = std::filesystem::temp_directory_path() / ("brevlo-test-bad-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "scripts.scn");
+    std::ofstream(root / "file") << "not a folder";
+    const auto ok = WriteScript("ok", "frames 1\n");
+    const auto tiny = WriteScript("tiny", "frames 1\nwait 1e-310\n");
+    const auto wide = WriteScript("wide", "set-key LevelLock 4294967298\n");
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--script " + (root / "scripts.scn").string(), "is a folder, not a scenario"},
+        {"--data-dir " + (root / "file").string() + " --script " + ok.string(), "is a file, not a folder"},
+        {"--data-dir " + (root / "file" / "below").string() + " --script " + ok.string(), "cannot be made"},
+        {"--data-dir '' --script " + ok.string(), "--data-dir needs a folder"},
+        {"--clock 2024-02-31T00:00:00Z --script " + ok.string(), "--clock wants a real instant"},
+        {"--clock 2024-03-01T00:00:00-23:99 --script " + ok.string(), "--clock wants a real instant"},
+        {"--script " + tiny.string(), tiny.string() + ":2: wait takes seconds"},
+        {"--script " + wide.string(), wide.string() + ":1: set-key takes a key and a 32-bit whole number"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunGame("--headless " + c.args);
+        EXPECT_EQ(o.exitCode, 2) << c.args << "\n" << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << c.args << "\n" << o.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists("brevlo.log")) << "no log in the current folder";
+    std::filesystem::remove_all(root);
+}
+
+// The main menu's Exit quits at once: a script that clicks it holds only when its last
+// line says the game is meant to quit, and either way its scratch folder is removed.
+TEST_F(GameBinary, AScriptEndingInAQuitSaysSoAndLeavesNoScratchFolder) {
+    const auto tmp = std::filesystem::temp_directory_path() / ("brevlo-test-tmp-" + std::to_string(getpid()));
+    std::filesystem::create_directories(tmp);
+    const auto meant = WriteScript("meant", "frames 2\nclick Exit\nexpect quit\n");
+    const auto unmeant = WriteScript("unmeant", "frames 2\nclick Exit\nframes 5\nexpect scene TovoMainMenu\n");
+    const std::string env = "TMPDIR=" + tmp.string() + " ";
+    const std::string bin = GameBin();
+
+    auto run = [&](const std::string& args) {
+        Outcome out;
+        FILE* pipe = popen((env + bin + " --headless " + args + " 2>&1").c_str(), "r");
+        std::array<char, 512> buf{};
+        while (pipe && fgets(buf.data(), buf.size(), pipe)) out.output += buf.data();
+        const int status = pipe ? pclose(pipe) : -1;
+        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return out;
+    };
+    const Outcome held = run("--scene TovoMainMenu --script " + meant.string());
+    EXPECT_EQ(held.exitCode, 0) << held.output;
+    const Outcome failed = run("--scene TovoMainMenu --script " + unmeant.string());
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_NE(failed.output.find(unmeant.string() + ":3: the game ended before"), std::string::npos)
+        << failed.output;
+    const Outcome noScene = run("--scene NoSuchScene --script " + meant.string());
+    EXPECT_EQ(noScene.exitCode, 2) << noScene.output;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a scenario's scratch folder outlived its run";
+    std::filesystem::remove_all(tmp);
 }
 
 TEST_F(GameBinary, SecondGameOnTheSameDataDirExits3AndLeavesTheSavesAlone) {

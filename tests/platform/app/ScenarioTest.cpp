@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/ScenarioScript.h"
 #include "platform/scene/World.h"
@@ -31,6 +34,54 @@ TEST(ScenarioScript, RejectsBadLinesWithFileAndLine) {
     }
     EXPECT_EQ(ParseScenarioText("set-key CurrentLevel 5\nclock +30h\nteleport cars0 -344.2 2.3 -132.1 90\n", "ok").error,
               "");
+}
+
+// Numbers the game cannot hold are caught at parse time, naming the line, before any
+// of them can abort the game, count a wait down forever or land in a key wrapped round.
+TEST(ScenarioScript, RefusesNumbersOutOfTheirRange) {
+    const char* lines[] = {"wait 1e-310",
+                           "wait inf",
+                           "wait nan",
+                           "wait 1e300",
+                           "wait 86401",
+                           "frames 99999999999999999999",
+                           "frames 5184001",
+                           "wait-until active Gas true 1e39",
+                           "expect time-scale 1e39",
+                           "expect time-scale -1",
+                           "teleport cars0 1e39 0 0 0",
+                           "teleport cars0 0 0 0 inf",
+                           "teleport-near cars0 truck 1e-320",
+                           "slide lifterSlider 1e39",
+                           "drag touchPad nan 0",
+                           "clock +1e-310h",
+                           "clock +1e300d",
+                           "clock +infh",
+                           "set-key LevelLock 4294967298",
+                           "set-key LevelLock 2147483648",
+                           "expect key LevelLock 4294967296",
+                           "expect key LevelLock -2147483649",
+                           "expect quit now",
+                           "expect quit\nframes 1"};
+    for (const char* line : lines) {
+        const ScenarioParse p = ParseScenarioText(std::string("frames 1\n# note\n") + line + "\n", "s.scn");
+        EXPECT_EQ(p.error.rfind("s.scn:3: ", 0), 0u) << line << " -> " << p.error;
+        EXPECT_TRUE(p.commands.empty()) << line;
+    }
+    const ScenarioParse edges = ParseScenarioText(
+        "set-key LevelLock -2147483648\nexpect key LevelLock 2147483647\nwait 86400\nclock -36500d\nexpect quit\n",
+        "edges");
+    ASSERT_EQ(edges.error, "");
+    EXPECT_EQ(edges.commands[0].whole, INT32_MIN);
+    EXPECT_EQ(edges.commands[1].whole, INT32_MAX);
+    EXPECT_EQ(edges.commands[2].frames, 86400 * 60);
+    EXPECT_EQ(edges.commands[3].ticks, -int64_t{36500} * 86400 * kTicksPerSecond);
+}
+
+TEST(ScenarioScript, AFolderOrAMissingFileIsNotAScript) {
+    const auto folder = std::filesystem::temp_directory_path();
+    EXPECT_NE(ParseScenario(folder).error.find("is a folder"), std::string::npos);
+    EXPECT_NE(ParseScenario(folder / "brevlo-no-such-script.scn").error.find("cannot read"), std::string::npos);
 }
 
 // Records what the runner asks of the game.
@@ -121,6 +172,42 @@ TEST_F(RunnerTest, FailuresNameTheirLinesAndTheRunGoesOn) {
     EXPECT_EQ(runner->failures()[2].rfind("t.scn:5: LevelLock is 2", 0), 0u);
     EXPECT_EQ(runner->failures()[3].rfind("t.scn:6: no renderer", 0), 0u);
     EXPECT_EQ(actions.shifted, -kTicksPerHour);
+}
+
+// A game that ends by itself fails the first line that did not run to its end, unless
+// the script said it would quit with `expect quit` as its last line.
+TEST_F(RunnerTest, AGameThatEndsEarlyFailsTheFirstLineNotRun) {
+    struct Case {
+        const char* script;
+        int framesBeforeTheGameEnds;
+        const char* failure;  // nullptr when the run holds
+    } cases[] = {
+        {"frames 2\nexpect scene TovoBoot\n", 1, "t.scn:1: the game ended before this wait was over"},
+        {"frames 1\nclick Gas\nframes 1\n", 1, "t.scn:2: the game ended before this line ran"},
+        {"wait-until active Nothing true 5\n", 3, "t.scn:1: the game ended while this line was waiting"},
+        {"click Gas\nexpect quit\n", 2, nullptr},
+        {"click Gas\nexpect quit\n", 500, "t.scn:2: the game did not quit"},
+    };
+    for (const Case& c : cases) {
+        ScenarioParse parse = ParseScenarioText(c.script, "t.scn");
+        ASSERT_EQ(parse.error, "") << c.script;
+        ScenarioRunner r(std::move(parse.commands), "t.scn", actions);
+        r.Prelude();
+        int frames = 0;
+        bool scriptOver = false;
+        for (; frames < c.framesBeforeTheGameEnds; ++frames)
+            if (!r.BeforeFrame()) {
+                scriptOver = true;
+                break;
+            }
+        if (!scriptOver) r.GameEnded();
+        if (!c.failure) {
+            EXPECT_EQ(r.ExitCode(), 0) << c.script;
+        } else {
+            ASSERT_EQ(r.failures().size(), 1u) << c.script;
+            EXPECT_EQ(r.failures()[0].rfind(c.failure, 0), 0u) << r.failures()[0];
+        }
+    }
 }
 
 TEST_F(RunnerTest, PreludeEditsTheStoreBeforeTheFirstFrame) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -30,20 +33,22 @@ protected:
     TempDir dir;
 };
 
-// Runs Open in a child process and returns its status, or -1 when the child died oddly.
-int StatusOfOpenInChild(const fs::path& dataDir) {
+// Runs `body` in a child process and returns its exit code, or -1 when it died oddly.
+template <class Body>
+int ExitCodeOfChild(Body body) {
     const pid_t pid = fork();
-    if (pid == 0) {
-        int code;
-        {
-            SqliteStore::OpenResult result = SqliteStore::Open(dataDir);
-            code = static_cast<int>(result.status);
-        }
-        _exit(code);
-    }
+    if (pid == 0) _exit(body());
     int wstatus = 0;
     if (pid < 0 || waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus)) return -1;
     return WEXITSTATUS(wstatus);
+}
+
+// Runs Open in a child process and returns its status, or -1 when the child died oddly.
+int StatusOfOpenInChild(const fs::path& dataDir) {
+    return ExitCodeOfChild([&] {
+        SqliteStore::OpenResult result = SqliteStore::Open(dataDir);
+        return static_cast<int>(result.status);
+    });
 }
 
 std::set<std::string> Listing(const fs::path& path) {
@@ -70,6 +75,102 @@ TEST_F(SqliteStoreProcess, SecondCopyIsLockedOutAndLeavesTheFileAlone) {
     // Closing the first copy releases the lock for the next one.
     first.store.reset();
     EXPECT_EQ(StatusOfOpenInChild(dir.Path()), static_cast<int>(SqliteStore::OpenStatus::Opened));
+}
+
+// The lock lives on the folder, so a lock file deleted under a running game (by hand, or
+// by a cleaner) does not let a second copy in.
+TEST_F(SqliteStoreProcess, DeletingTheLockFileDoesNotLetASecondCopyIn) {
+    SqliteStore::OpenResult first = SqliteStore::Open(dir.Path());
+    ASSERT_EQ(first.status, SqliteStore::OpenStatus::Opened) << first.message;
+    ASSERT_TRUE(fs::remove(dir / "progress.db.lock"));
+    EXPECT_EQ(StatusOfOpenInChild(dir.Path()), static_cast<int>(SqliteStore::OpenStatus::Locked));
+    first.store.reset();
+    EXPECT_EQ(StatusOfOpenInChild(dir.Path()), static_cast<int>(SqliteStore::OpenStatus::Opened));
+}
+
+// Saves in a folder the player cannot write (a read-only mount, a copied-over folder)
+// still load: the game plays on with them and writes nothing. Root may write anywhere,
+// so as root the child plays as nobody.
+TEST_F(SqliteStoreProcess, UnwritableFolderOpensTheSavesReadOnly) {
+    {
+        SqliteStore::OpenResult result = SqliteStore::Open(dir.Path());
+        ASSERT_EQ(result.status, SqliteStore::OpenStatus::Opened) << result.message;
+        result.store->SetInt("LevelLock", 4);
+    }
+    const std::string before = dir.Read("progress.db");
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+    const int code = ExitCodeOfChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+        SqliteStore::OpenResult result = SqliteStore::Open(dir.Path());
+        if (result.status != SqliteStore::OpenStatus::Opened) return 11;
+        if (!result.store->readOnly()) return 12;
+        if (result.store->GetInt("LevelLock") != 4) return 13;
+        if (result.message.find("nothing will be saved") == std::string::npos) return 14;
+        result.store->SetInt("LevelLock", 5);
+        result.store->Commit();
+        if (result.store->GetInt("LevelLock") != 5) return 15;  // the session itself goes on
+        return 0;
+    });
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0700), 0);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dir.Read("progress.db"), before);
+}
+
+// Another program holding the write lock while the game closes: the last commit waits
+// for it and saves, where a frame's commit would have given up at once.
+TEST_F(SqliteStoreProcess, LastCommitWaitsOutABusyFile) {
+    SqliteStore::OpenResult result = SqliteStore::Open(dir.Path());
+    ASSERT_EQ(result.status, SqliteStore::OpenStatus::Opened) << result.message;
+    SqliteFile outsider(dir / "progress.db");
+    outsider.Exec("BEGIN IMMEDIATE");
+    result.store->SetInt("LevelLock", 3);
+    result.store->Commit();  // busy: kept for later
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        outsider.Exec("ROLLBACK");
+    });
+    result.store.reset();
+    release.join();
+    EXPECT_EQ(outsider.Query("SELECT int_value FROM prefs WHERE key = 'LevelLock'"), "3");
+}
+
+// Held for good, the lock defeats even the last commit; the log then names what was lost.
+TEST_F(SqliteStoreProcess, WhatTheLastCommitCannotSaveIsNamedInTheLog) {
+    SqliteStore::OpenResult result = SqliteStore::Open(dir.Path());
+    ASSERT_EQ(result.status, SqliteStore::OpenStatus::Opened) << result.message;
+    SqliteFile outsider(dir / "progress.db");
+    outsider.Exec("BEGIN IMMEDIATE");
+    result.store->SetInt("LevelLock", 3);
+    result.store->SetString("SavedTime", "x");
+    Log::ClearMemory();
+    result.store.reset();
+    EXPECT_TRUE(Log::Contains("2 unsaved changes lost at exit after 3 tries: LevelLock=3, SavedTime=\"x\""));
+    outsider.Exec("ROLLBACK");
+}
+
+// A disk that fills up mid-session (here: a file-size limit on the process) is most often
+// filled by the WAL itself. Folding it into the file frees the space, and every frame is
+// saved; before, saving stayed broken for the rest of the session.
+TEST_F(SqliteStoreProcess, AFullDiskFoldsTheWalAndSavingGoesOn) {
+    constexpr int kFrames = 300;
+    const int code = ExitCodeOfChild([&] {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+        const rlimit limit{256 * 1024, 256 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        SqliteStore::OpenResult result = SqliteStore::Open(dir.Path());
+        if (!result.store) return 11;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            result.store->SetInt("frame" + std::to_string(frame), frame);
+            result.store->Commit();
+        }
+        if (Log::Contains("could not save")) return 12;
+        if (!Log::Contains("folded the write-ahead log")) return 13;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    SqliteStore::OpenResult reopened = SqliteStore::Open(dir.Path());
+    ASSERT_EQ(reopened.status, SqliteStore::OpenStatus::Opened) << reopened.message;
+    for (int frame = 1; frame <= kFrames; ++frame) ASSERT_EQ(reopened.store->GetInt("frame" + std::to_string(frame)), frame);
 }
 
 constexpr int kIntsPerFrame = 20;
