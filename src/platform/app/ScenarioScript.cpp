@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/services/WallClock.h"
 
@@ -26,43 +27,43 @@ constexpr double kMaxTimeScale = 1000.0;
 constexpr double kMaxSpeedKmh = 1000.0;
 constexpr double kMaxClockShiftSeconds = 100.0 * 366 * 86400;  // a century
 
-std::string Range(double lo, double hi) {
+template <typename Number>
+std::string Range(Number lo, Number hi) {
     std::ostringstream text;
     text << lo << " to " << hi;
     return text.str();
 }
 
-// The whole word as a finite real within [lo, hi]; `problem` says why not.
-std::optional<double> Real(const std::string& word, double lo, double hi, std::string& problem) {
-    double value = 0;
+// The whole word as a Number within [lo, hi] (a finite one, for reals); `problem` says
+// why not.
+template <typename Number>
+std::optional<Number> Parse(const std::string& word, Number lo, Number hi, std::string& problem) {
+    Number value = 0;
     const auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (end != word.data() + word.size() || (err != std::errc{} && err != std::errc::result_out_of_range)) {
-        problem = "'" + word + "' is not a number";
+        problem = "'" + word + (std::is_floating_point_v<Number> ? "' is not a number" : "' is not a whole number");
         return std::nullopt;
     }
-    // Out of range covers underflow too: 1e-310, or anything closer to zero than the
-    // smallest normal float, cannot be held as written by the floats the game runs on.
-    const bool tiny = value != 0 && std::abs(value) < std::numeric_limits<float>::min();
-    if (err == std::errc::result_out_of_range || !std::isfinite(value) || tiny || value < lo || value > hi) {
+    bool held = err == std::errc{} && value >= lo && value <= hi;
+    if constexpr (std::is_floating_point_v<Number>) {
+        // Underflow too: 1e-310, or anything closer to zero than the smallest normal
+        // float, cannot be held as written by the floats the game runs on.
+        held = held && std::isfinite(value) && (value == 0 || std::abs(value) >= std::numeric_limits<float>::min());
+    }
+    if (!held) {
         problem = "'" + word + "' is out of range (" + Range(lo, hi) + ")";
         return std::nullopt;
     }
     return value;
 }
 
+std::optional<double> Real(const std::string& word, double lo, double hi, std::string& problem) {
+    return Parse<double>(word, lo, hi, problem);
+}
+
 template <typename Int>
 std::optional<Int> Whole(const std::string& word, Int lo, Int hi, std::string& problem) {
-    Int value = 0;
-    const auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (end != word.data() + word.size() || (err != std::errc{} && err != std::errc::result_out_of_range)) {
-        problem = "'" + word + "' is not a whole number";
-        return std::nullopt;
-    }
-    if (err == std::errc::result_out_of_range || value < lo || value > hi) {
-        problem = "'" + word + "' is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
-        return std::nullopt;
-    }
-    return value;
+    return Parse<Int>(word, lo, hi, problem);
 }
 
 int64_t SecondsToFrames(double seconds) { return std::llround(seconds * kFramesPerSecond); }
