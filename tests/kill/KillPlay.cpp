@@ -1,8 +1,8 @@
 // The kill test: the game plays levels 1 to 7 headless with the autopilot and is killed
 // (SIGKILL, no chance to save) at random moments, again and again on one data folder.
 // After every kill the saves must open cleanly, pass PRAGMA integrity_check, and
-// progress must never have gone backwards: LevelLock and CarLock only grow, and the car
-// looks chosen at the start stay as they were.
+// progress must never have gone backwards: LevelLock and CarLock only grow, and a car
+// look the garage has stored is never lost nor back at a value it had moved on from.
 //
 //   kill_play GAME_BINARY KILLS [SEED, 0 for a fresh one] [MAX_MS]
 //
@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +33,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The look keys a round-0 garage visit would have left, as set-key lines set them.
-const std::map<std::string, int> kLooks = {{"CarColor1", 3}, {"Tyre1", 2},          {"TyreColor1", 4},
-                                           {"CurrentSticker1", 5}, {"StickerColor1", 2}, {"CarColor2", 6},
-                                           {"Tyre2", 3},      {"TyreColor2", 1},    {"CurrentSticker2", 7}};
+// The keys of a car's looks, for cars 1 to 5: CarColor1 ... StickerColor5.
+std::vector<std::string> LookKeys() {
+    std::vector<std::string> keys;
+    for (const char* look : {"CarColor", "Tyre", "TyreColor", "CurrentSticker", "StickerColor"})
+        for (int car = 1; car <= 5; ++car) keys.push_back(look + std::to_string(car));
+    return keys;
+}
 
 struct Saved {
     bool integrityOk = false;
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
     platform::Log::SetQuiet(true);
 
     Saved before;
+    std::map<std::string, std::vector<int>> looks;
     int failures = 0;
     int won = 0;
     for (int round = 0; round < kills; ++round) {
@@ -127,8 +132,6 @@ int main(int argc, char** argv) {
         const bool fromBoot = round % 3 == 2;
         {
             std::ofstream out(script);
-            if (round == 0)
-                for (const auto& [key, value] : kLooks) out << "set-key " << key << ' ' << value << '\n';
             out << "set-key CurrentLevel " << level << "\nwait 3600\n";
         }
         const std::string clock = ClockAfter(round * 25);
@@ -169,9 +172,20 @@ int main(int argc, char** argv) {
             if (Get(after, key) < Get(before, key))
                 problem += std::string(" ") + key + " went back from " + std::to_string(Get(before, key)) + " to " +
                            std::to_string(Get(after, key)) + ";";
-        for (const auto& [key, value] : kLooks)
-            if (before.ints.count(key) && Get(after, key) != value)
-                problem += " " + key + " is " + std::to_string(Get(after, key)) + ", not " + std::to_string(value) + ";";
+        for (const std::string& key : LookKeys()) {
+            std::vector<int>& seen = looks[key];  // the values it has held, in order
+            const bool present = after.ints.count(key) != 0;
+            if (!present) {
+                if (!seen.empty()) problem += " " + key + " was lost;";
+                continue;
+            }
+            const int value = Get(after, key);
+            if (!seen.empty() && value != seen.back()) {
+                if (std::find(seen.begin(), seen.end(), value) != seen.end())
+                    problem += " " + key + " went back to " + std::to_string(value) + ";";
+            }
+            if (seen.empty() || value != seen.back()) seen.push_back(value);
+        }
         {
             platform::SqliteStore::OpenResult opened = platform::SqliteStore::Open(dir);
             if (opened.status != platform::SqliteStore::OpenStatus::Opened || !opened.message.empty())
@@ -185,7 +199,11 @@ int main(int argc, char** argv) {
         if (!problem.empty()) ++failures;
         before = after;
     }
-    std::printf("kill test: %d kills, %d failed, %d unlocks won on the way; seed %u\n", kills, failures, won, seed);
+    std::printf("kill test: %d kills, %d failed, %d unlocks won on the way, %zu look keys watched; seed %u\n", kills,
+                failures, won, looks.size() - static_cast<size_t>(std::count_if(looks.begin(), looks.end(), [](const auto& l) {
+                                                           return l.second.empty();
+                                                       })),
+                seed);
     if (failures == 0) fs::remove_all(dir);
     return failures == 0 ? 0 : 1;
 }
