@@ -117,35 +117,36 @@ TEST_F(SqliteStoreProcess, UnwritableFolderOpensTheSavesReadOnly) {
 }
 
 // Another program holding the write lock while the game closes: the last commit waits
-// for it and saves, where a frame's commit would have given up at once.
-TEST_F(SqliteStoreProcess, LastCommitWaitsOutABusyFile) {
-    SqliteStore::OpenResult result = SqliteStore::Open(dir.Path());
-    ASSERT_EQ(result.status, SqliteStore::OpenStatus::Opened) << result.message;
-    SqliteFile outsider(dir / "progress.db");
-    outsider.Exec("BEGIN IMMEDIATE");
-    result.store->SetInt("LevelLock", 3);
-    result.store->Commit();  // busy: kept for later
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        outsider.Exec("ROLLBACK");
-    });
-    result.store.reset();
-    release.join();
-    EXPECT_EQ(outsider.Query("SELECT int_value FROM prefs WHERE key = 'LevelLock'"), "3");
-}
-
-// Held for good, the lock defeats even the last commit; the log then names what was lost.
-TEST_F(SqliteStoreProcess, WhatTheLastCommitCannotSaveIsNamedInTheLog) {
-    SqliteStore::OpenResult result = SqliteStore::Open(dir.Path());
-    ASSERT_EQ(result.status, SqliteStore::OpenStatus::Opened) << result.message;
-    SqliteFile outsider(dir / "progress.db");
-    outsider.Exec("BEGIN IMMEDIATE");
-    result.store->SetInt("LevelLock", 3);
-    result.store->SetString("SavedTime", "x");
-    Log::ClearMemory();
-    result.store.reset();
-    EXPECT_TRUE(Log::Contains("2 unsaved changes lost at exit after 3 tries: LevelLock=3, SavedTime=\"x\""));
-    outsider.Exec("ROLLBACK");
+// for it and saves, where a frame's commit gives up within milliseconds. Held for good,
+// the lock defeats even the last commit, and the log then names what was lost.
+TEST_F(SqliteStoreProcess, LastCommitWaitsOutABusyFileOrNamesWhatItLost) {
+    struct Case {
+        int holdMs;  // -1: until after the store has closed
+        bool saved;
+    } cases[] = {{700, true}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("held for " + std::to_string(c.holdMs) + " ms");
+        TempDir folder;
+        SqliteStore::OpenResult result = SqliteStore::Open(folder.Path());
+        ASSERT_EQ(result.status, SqliteStore::OpenStatus::Opened) << result.message;
+        SqliteFile outsider(folder / "progress.db");
+        outsider.Exec("BEGIN IMMEDIATE");
+        result.store->SetInt("LevelLock", 3);
+        result.store->SetString("SavedTime", "x");
+        result.store->Commit();  // busy: kept for later
+        std::thread release;
+        if (c.holdMs >= 0)
+            release = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+                outsider.Exec("ROLLBACK");
+            });
+        Log::ClearMemory();
+        result.store.reset();
+        if (release.joinable()) release.join();
+        else outsider.Exec("ROLLBACK");
+        EXPECT_EQ(outsider.Query("SELECT int_value FROM prefs WHERE key = 'LevelLock'"), c.saved ? "3" : "<none>");
+        EXPECT_EQ(Log::Contains("2 unsaved changes lost at exit after 3 tries: LevelLock=3, SavedTime=\"x\""), !c.saved);
+    }
 }
 
 // A disk that fills up mid-session (here: a file-size limit on the process) is most often
