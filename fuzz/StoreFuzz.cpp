@@ -18,13 +18,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "brevlo-fuzz-store-XXXXXX").string();
+// One scratch folder for the whole run, removed when the process ends.
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder() {
+        // In memory where there is a tmpfs: SQLite syncs its files, and on a disk that sync
+        // is most of an input's time.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "brevlo-fuzz-store-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& Folder() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 void WriteFile(const fs::path& path, const uint8_t* data, size_t size) {

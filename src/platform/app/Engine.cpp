@@ -59,8 +59,24 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::temp_directory_path() / "brevlo";
 }
 
+// A scenario killed outright (SIGKILL, a crash) cannot remove its scratch folder; a later
+// run clears those over an hour old that no running game holds.
+void SweepStaleScratchDirs(const std::filesystem::path& temp) {
+    namespace fs = std::filesystem;
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp, ec)) {
+        std::error_code entryError;
+        if (!entry.path().filename().string().starts_with("brevlo-scenario-") || !entry.is_directory(entryError) ||
+            entry.last_write_time(entryError) > hourAgo || entryError || SqliteStore::InUse(entry.path()))
+            continue;
+        fs::remove_all(entry.path(), entryError);
+    }
+}
+
 // A fresh folder for a scenario run, so a script never touches a player's saves.
 std::filesystem::path MakeScratchDir() {
+    SweepStaleScratchDirs(std::filesystem::temp_directory_path());
     std::string pattern = (std::filesystem::temp_directory_path() / "brevlo-scenario-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) return made;
     return std::filesystem::temp_directory_path() / "brevlo-scenario";

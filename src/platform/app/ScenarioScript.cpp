@@ -68,20 +68,16 @@ std::optional<Int> Whole(const std::string& word, Int lo, Int hi, std::string& p
 
 int64_t SecondsToFrames(double seconds) { return std::llround(seconds * kFramesPerSecond); }
 
-// +30h, -2h, +90m, +15s, +1d into ticks.
+// +30h, -2h, +90m, +15s, +1d into ticks; `problem` is set when the number is wrong.
 std::optional<int64_t> ClockShift(const std::string& s, std::string& problem) {
-    const std::string usage = "clock takes a shift like +30h, -2h, +90m";
-    if (s.size() < 3 || (s[0] != '+' && s[0] != '-')) {
-        problem = usage;
-        return std::nullopt;
-    }
+    if (s.size() < 3 || (s[0] != '+' && s[0] != '-')) return std::nullopt;
     double unit = 1;
     switch (s.back()) {
         case 'd': unit = 86400; break;
         case 'h': unit = 3600; break;
         case 'm': unit = 60; break;
         case 's': break;
-        default: problem = usage; return std::nullopt;
+        default: return std::nullopt;
     }
     const auto amount = Real(s.substr(1, s.size() - 2), 0, kMaxClockShiftSeconds / unit, problem);
     if (!amount) return std::nullopt;
@@ -137,9 +133,10 @@ std::string Check(ScenarioCommand& c) {
     } else if (v == "set-text-key") {
         return count(2);
     } else if (v == "clock") {
-        if (a.size() != 1) return "clock takes a shift like +30h, -2h, +90m";
+        const std::string usage = "clock takes a shift like +30h, -2h, +90m";
+        if (a.size() != 1) return usage;
         const auto ticks = ClockShift(a[0], problem);
-        if (!ticks) return problem;
+        if (!ticks) return because(usage);
         c.ticks = *ticks;
     } else if (v == "teleport") {
         if (a.size() != 5) return "teleport takes an object, x y z and a turn about y";

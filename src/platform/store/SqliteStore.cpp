@@ -521,6 +521,12 @@ bool Writable(const fs::path& dataDir, const fs::path& database) {
 
 }  // namespace
 
+bool SqliteStore::InUse(const fs::path& dataDir) {
+    UniqueFd folderLock, fileLock;
+    std::string what;
+    return LockFolder(dataDir, folderLock, fileLock, what) == EWOULDBLOCK;
+}
+
 SqliteStore::OpenResult SqliteStore::Open(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);

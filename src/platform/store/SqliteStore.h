@@ -58,6 +58,10 @@ public:
     // status Opened, message says where the old file went.
     static OpenResult Open(const std::filesystem::path& dataDir);
 
+    // True while a running game holds the saves in dataDir (its lock is taken and let go
+    // again at once when nobody does).
+    static bool InUse(const std::filesystem::path& dataDir);
+
     // Commits pending writes, then closes the database and releases the lock.
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;

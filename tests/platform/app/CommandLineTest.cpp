@@ -3,15 +3,18 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/app/Options.h"
+#include "platform/store/SqliteStore.h"
 
 using namespace platform;
 
@@ -128,10 +131,18 @@ TEST_F(GameBinary, BadInputsExit2WithTheReason) {
 }
 
 // The main menu's Exit quits at once: a script that clicks it holds only when its last
-// line says the game is meant to quit, and either way its scratch folder is removed.
+// line says the game is meant to quit, and either way its scratch folder is removed, as
+// are stale ones of runs that were killed.
 TEST_F(GameBinary, AScriptEndingInAQuitSaysSoAndLeavesNoScratchFolder) {
     const auto tmp = std::filesystem::temp_directory_path() / ("brevlo-test-tmp-" + std::to_string(getpid()));
     std::filesystem::create_directories(tmp);
+    // Left by runs killed outright, two hours ago: one is free to go, one a game still holds.
+    const auto stale = tmp / "brevlo-scenario-stale", held = tmp / "brevlo-scenario-held";
+    std::filesystem::create_directories(stale);
+    SqliteStore::OpenResult holder = SqliteStore::Open(held);
+    ASSERT_EQ(holder.status, SqliteStore::OpenStatus::Opened) << holder.message;
+    for (const auto& dir : {stale, held})
+        std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     const auto meant = WriteScript("meant", "frames 2\nclick Exit\nexpect quit\n");
     const auto unmeant = WriteScript("unmeant", "frames 2\nclick Exit\nframes 5\nexpect scene TovoMainMenu\n");
     const std::string env = "TMPDIR=" + tmp.string() + " ";
@@ -154,7 +165,10 @@ TEST_F(GameBinary, AScriptEndingInAQuitSaysSoAndLeavesNoScratchFolder) {
         << failed.output;
     const Outcome noScene = run("--scene NoSuchScene --script " + meant.string());
     EXPECT_EQ(noScene.exitCode, 2) << noScene.output;
-    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a scenario's scratch folder outlived its run";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"brevlo-scenario-held"}) << "scratch folders outlived their runs";
+    holder.store.reset();
     std::filesystem::remove_all(tmp);
 }
 
