@@ -137,11 +137,11 @@ TEST_F(GameBinary, AScriptEndingInAQuitSaysSoAndLeavesNoScratchFolder) {
     const auto tmp = std::filesystem::temp_directory_path() / ("brevlo-test-tmp-" + std::to_string(getpid()));
     std::filesystem::create_directories(tmp);
     // Left by runs killed outright, two hours ago: one is free to go, one a game still holds.
-    const auto stale = tmp / "brevlo-scenario-stale", held = tmp / "brevlo-scenario-held";
-    std::filesystem::create_directories(stale);
-    SqliteStore::OpenResult holder = SqliteStore::Open(held);
+    const auto staleDir = tmp / "brevlo-scenario-stale", heldDir = tmp / "brevlo-scenario-held";
+    std::filesystem::create_directories(staleDir);
+    SqliteStore::OpenResult holder = SqliteStore::Open(heldDir);
     ASSERT_EQ(holder.status, SqliteStore::OpenStatus::Opened) << holder.message;
-    for (const auto& dir : {stale, held})
+    for (const auto& dir : {staleDir, heldDir})
         std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     const auto meant = WriteScript("meant", "frames 2\nclick Exit\nexpect quit\n");
     const auto unmeant = WriteScript("unmeant", "frames 2\nclick Exit\nframes 5\nexpect scene TovoMainMenu\n");
