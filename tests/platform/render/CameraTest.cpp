@@ -63,5 +63,30 @@ TEST_F(CameraProjection, MainIsTheEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+// The main camera is found again whenever what decides it changes: a tag, an enable,
+// an activation, a destroy, or a camera earlier in the hierarchy taking the tag.
+TEST_F(CameraProjection, MainFollowsTagsEnablingActivationAndHierarchyOrder) {
+    SceneObject& rig = world.CreateObject("Rig");
+    SceneObject& later = world.CreateObject("Later", &rig);
+    Camera& second = later.AddComponent<Camera>();
+    later.SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), &second);
+    camera->gameObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), camera) << "the first tagged camera in the hierarchy wins";
+    camera->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), &second);
+    camera->gameObject().SetActive(true);
+    EXPECT_EQ(Camera::main(), camera);
+    camera->gameObject().SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), &second);
+    second.SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    second.SetEnabled(true);
+    world.Destroy(later);
+    EXPECT_EQ(Camera::main(), nullptr) << "an object waiting to be destroyed is no longer found by tag";
+    world.FlushFrameEnd();
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
 }  // namespace
 }  // namespace brevlo::test

@@ -129,6 +129,46 @@ TEST_F(EventSystemTest, ChildDrawsOverParentAndHigherSortingOrderCanvasWins) {
     EXPECT_EQ(HitName({640, 360}), "overlayBox");
 }
 
+// Graphics draw (and take pointers) canvas by canvas, lower sortingOrder first and
+// hierarchy order among equals; within a canvas in the tree's order, whatever order
+// things were enabled in; a nested canvas draws its own graphics, a disabled one none.
+TEST_F(EventSystemTest, GraphicsInDrawOrderFollowsCanvasesAndTheTreeNotEnableOrder) {
+    auto names = [&] {
+        std::string out;
+        for (Graphic* g : Canvas::GraphicsInDrawOrder(world)) out += g->gameObject().name() + " ";
+        return out;
+    };
+    SceneObject& first = Box("first", {0, 0}, {10, 10});
+    SceneObject& second = Box("second", {0, 0}, {10, 10});
+    Box("inner", {0, 0}, {10, 10}, &second);
+    SceneObject& nested = world.CreateObject("nested", &first);
+    nested.AddComponent<RectTransform>();
+    Canvas& nestedCanvas = nested.AddComponent<Canvas>();
+    Box("nestedBox", {0, 0}, {10, 10}, &nested);
+    SceneObject& off = world.CreateObject("off", &second);
+    off.AddComponent<RectTransform>();
+    off.AddComponent<Canvas>().SetEnabled(false);
+    Box("offBox", {0, 0}, {10, 10}, &off);
+    SceneObject& below = world.CreateObject("Below");
+    below.AddComponent<RectTransform>();
+    below.AddComponent<Canvas>().sortingOrder = -1;
+    Box("belowBox", {0, 0}, {10, 10}, &below);
+    EXPECT_EQ(names(), "belowBox first second inner nestedBox ");
+
+    first.SetActive(false);
+    EXPECT_EQ(names(), "belowBox second inner ");
+    first.SetActive(true);  // enabled last, still drawn in its place
+    EXPECT_EQ(names(), "belowBox first second inner nestedBox ");
+    nestedCanvas.sortingOrder = -2;
+    EXPECT_EQ(names(), "nestedBox belowBox first second inner ");
+    second.transform().SetParent(&below.transform());
+    EXPECT_EQ(names(), "nestedBox belowBox second inner first ");
+    Box("late", {0, 0}, {10, 10});
+    EXPECT_EQ(names(), "nestedBox belowBox second inner first late ");
+    world.DestroyImmediate(first);
+    EXPECT_EQ(names(), "belowBox second inner late ");
+}
+
 TEST_F(EventSystemTest, ClickNeedsDownAndUpOnTheSameInteractableButtonAndIsHeard) {
     struct Case {
         const char* name;
