@@ -13,6 +13,11 @@ namespace brevlo::bench {
 // Allocations so far, on every thread.
 uint64_t AllocationCount();
 
+// While on, with BREVLO_ALLOC_TRACE set in the environment, each allocation prints its
+// call stack to stderr (raw frames; addr2line -e PROGRAM turns the +0x offsets into
+// lines): how to find what a frame allocates.
+void TraceAllocations(bool on);
+
 // Counts the allocations made inside each call of `body`, and after the run reports
 // their mean per call as the counter "allocs" (the goal for a steady frame is 0).
 class AllocationMeter {
@@ -20,7 +25,9 @@ public:
     template <class Body>
     void Measure(Body&& body) {
         const uint64_t before = AllocationCount();
+        TraceAllocations(true);
         body();
+        TraceAllocations(false);
         allocations_ += AllocationCount() - before;
         ++calls_;
     }

@@ -11,13 +11,44 @@
 #include "platform/ui/Screen.h"
 
 namespace platform {
+
+namespace {
+bool CanBeMain(const Camera& c) {
+    return c.isActiveAndEnabled() && !c.gameObject().isDestroyed() && c.gameObject().CompareTag("MainCamera");
+}
+
+// The last answer, and what it was found from: the camera registry's version (cameras
+// coming, going, being enabled or disabled, the hierarchy's order changing) and the
+// world's tag version. Only those can put another camera ahead of the cached one, and
+// the cached one is checked on every call, since its own destroy changes neither.
+struct MainCache {
+    uint64_t cameras = 0;
+    uint64_t tags = 0;
+    const World* world = nullptr;
+    Ref<Camera> camera;
+};
+MainCache gMain;
+}  // namespace
+
 Camera* Camera::main() {
     World* world = World::CurrentOrNull();
     if (!world) return nullptr;
-    for (SceneObject* o : world->FindGameObjectsWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
-    return nullptr;
+    ComponentRegistry& cameras = world->Registry<Camera>();
+    const uint64_t version = cameras.Version();
+    if (gMain.world == world && gMain.cameras == version && gMain.tags == world->tagVersion()) {
+        Camera* cached = gMain.camera.Get();
+        if (!cached || CanBeMain(*cached)) return cached;
+    }
+    // The first camera in hierarchy order on an object tagged "MainCamera".
+    Camera* found = nullptr;
+    for (Component* c : cameras.Members()) {
+        if (CanBeMain(*static_cast<Camera*>(c))) {
+            found = static_cast<Camera*>(c);
+            break;
+        }
+    }
+    gMain = {version, world->tagVersion(), world, Ref<Camera>(found)};
+    return found;
 }
 
 int Camera::pixelWidth() const {

@@ -29,6 +29,8 @@ struct Ray {
 // screen (the minimap), before the screen cameras.
 class Camera : public Component {
 public:
+    using RegisteredAs = Camera;  // the renderer finds them in the world's registry
+
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

@@ -13,6 +13,8 @@ enum class LightShadows { None, Hard, Soft };
 // a scene switches its light set-up by activating one object and hiding another.
 class Light : public Component {
 public:
+    using RegisteredAs = Light;  // the renderer finds them in the world's registry
+
     LightType type = LightType::Directional;
     Color color = Color::Hex(0xFFF4E0);
     float intensity = 1.0f;

@@ -14,6 +14,8 @@ namespace platform {
 // object's active flag.
 class MeshRenderer : public Component {
 public:
+    using RegisteredAs = MeshRenderer;  // the renderer finds them in the world's registry
+
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials);

@@ -10,6 +10,8 @@ namespace platform {
 // motion is computed on the GPU from game time, so it costs no CPU per drop.
 class ParticleRain : public Component {
 public:
+    using RegisteredAs = ParticleRain;  // the renderer finds them in the world's registry
+
     // Each drop is a line, which software GL draws slowly: a couple of thousand long
     // streaks read as heavy rain and cost about a millisecond.
     int maxDrops = 2000;

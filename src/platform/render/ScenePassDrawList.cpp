@@ -26,57 +26,46 @@ void ScenePass::Impl::Gather(World& world) {
     sprites.clear();
     rains.clear();
     sun = nullptr;
-    struct Node {
-        SceneObject* object;
-        Mat4 parent;
-    };
-    std::vector<Node> stack;
-    const std::vector<SceneObject*> roots = world.Roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, Mat4(1.0f)});
-    while (!stack.empty()) {
-        const Node node = stack.back();
-        stack.pop_back();
-        SceneObject& o = *node.object;
-        if (!o.activeInHierarchy()) continue;
-        const Mat4 model = node.parent * o.transform().LocalMatrix();
-        const uint32_t layerBit = 1u << (static_cast<uint32_t>(o.layer) & 31u);
-        for (const auto& owned : o.Components()) {
-            Component* c = owned.get();
-            if (!c->enabled() || c->isDestroyed()) continue;
-            if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-                Mesh* mesh = r->mesh.get();
-                if (!mesh || mesh->indexCount() == 0) continue;
-                const glm::mat3 linear(model);
-                const Bounds& b = mesh->bounds();
-                meshes.push_back({r, mesh, model, glm::inverseTranspose(linear), Vec3(model * Vec4(b.center, 1.0f)),
-                                  b.Radius() * MaxScale(linear), layerBit});
-            } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-                cameras.push_back({cam, model});
-            } else if (auto* light = dynamic_cast<Light*>(c)) {
-                if (!sun && light->type == LightType::Directional) {
-                    sun = light;
-                    const Vec3 forward = glm::normalize(Vec3(model[2]));
-                    toSun = -forward;
-                    sunColor = Linear(light->color) * light->intensity;
-                }
-            } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-                sprites.push_back({s, model, layerBit});
-            } else if (auto* rain = dynamic_cast<ParticleRain*>(c)) {
-                rains.push_back(rain);
-            }
-        }
-        const auto& children = o.transform().ChildIds();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (SceneObject* child = world.Resolve(*it)) stack.push_back({child, model});
+    // Each registry lists its kind in hierarchy order, as a walk of the tree met them,
+    // so draw order, the first sun and equal-depth cameras come out as they always did.
+    auto layerBitOf = [](const Component& c) { return 1u << (static_cast<uint32_t>(c.gameObject().layer) & 31u); };
+    for (Component* c : world.Registry<MeshRenderer>().Members()) {
+        if (!c->isActiveAndEnabled()) continue;
+        auto* r = static_cast<MeshRenderer*>(c);
+        Mesh* mesh = r->mesh.get();
+        if (!mesh || mesh->indexCount() == 0) continue;
+        const Mat4 model = r->transform().LocalToWorld();
+        const glm::mat3 linear(model);
+        const Bounds& b = mesh->bounds();
+        meshes.push_back({r, mesh, model, glm::inverseTranspose(linear), Vec3(model * Vec4(b.center, 1.0f)),
+                          b.Radius() * MaxScale(linear), layerBitOf(*r)});
     }
+    for (Component* c : world.Registry<Camera>().Members())
+        if (c->isActiveAndEnabled()) cameras.push_back({static_cast<Camera*>(c), c->transform().LocalToWorld()});
+    for (Component* c : world.Registry<Light>().Members()) {
+        auto* light = static_cast<Light*>(c);
+        if (!light->isActiveAndEnabled() || light->type != LightType::Directional) continue;
+        sun = light;
+        toSun = -glm::normalize(Vec3(light->transform().LocalToWorld()[2]));
+        sunColor = Linear(light->color) * light->intensity;
+        break;
+    }
+    for (Component* c : world.Registry<SpriteRenderer>().Members())
+        if (c->isActiveAndEnabled())
+            sprites.push_back({static_cast<SpriteRenderer*>(c), c->transform().LocalToWorld(), layerBitOf(*c)});
+    for (Component* c : world.Registry<ParticleRain>().Members())
+        if (c->isActiveAndEnabled()) rains.push_back(static_cast<ParticleRain*>(c));
     if (!sun) sunColor = Vec3{0};
     // Render-texture cameras first (their pictures appear in this frame's UI), then
-    // by depth; equal depths keep hierarchy order.
-    std::stable_sort(cameras.begin(), cameras.end(), [](const CameraItem& a, const CameraItem& b) {
+    // by depth; equal depths keep hierarchy order. An insertion sort: stable, and
+    // unlike std::stable_sort it needs no buffer from the heap for a handful of cameras.
+    auto before = [](const CameraItem& a, const CameraItem& b) {
         const bool at = a.camera->targetTexture != nullptr, bt = b.camera->targetTexture != nullptr;
         if (at != bt) return at;
         return a.camera->depth < b.camera->depth;
-    });
+    };
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && before(cameras[j], cameras[j - 1]); --j) std::swap(cameras[j], cameras[j - 1]);
 }
 
 const ScenePass::Impl::CameraItem* ScenePass::Impl::ViewCamera() const {

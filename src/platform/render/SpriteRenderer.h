@@ -14,6 +14,8 @@ class Texture;
 // Billboard: always faces the camera, keeping the object's position and scale.
 class SpriteRenderer : public Component {
 public:
+    using RegisteredAs = SpriteRenderer;  // the renderer finds them in the world's registry
+
     std::shared_ptr<Texture> texture;  // null: a plain quad of `color`
     Color color = Color::White();
     Vec2 size{1, 1};       // metres, before the object's scale

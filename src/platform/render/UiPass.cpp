@@ -458,7 +458,7 @@ struct UiPass::Impl {
         quads = earlyQuads = 0;
         std::vector<Vec2> tris;
         const float scale = Canvas::ScaleFactor();
-        const std::vector<Graphic*> graphics = Canvas::GraphicsInDrawOrder(world);
+        const std::vector<Graphic*>& graphics = Canvas::GraphicsInDrawOrder(world);
         // Covers first: what lies below an opaque image inside it may go early too,
         // since the image then paints over it in order.
         for (Graphic* g : graphics) {

@@ -92,13 +92,18 @@ public:
     }
     bool HasFrameHook(FrameHook hook) const { return (frameHooks_ & hook) != 0; }
 
+    // Rises with every component attached to the world: orders one object's components.
+    uint64_t attachOrder() const { return attachOrder_; }
+
 private:
     friend class SceneObject;
     friend class World;
 
     uint8_t frameHooks_ = kAllFrameHooks;
+    uint32_t registryId_ = 0;  // the ComponentRegistry of its kind, if the kind has one
     SceneObject* owner_ = nullptr;
     uint64_t serial_ = 0;
+    uint64_t attachOrder_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

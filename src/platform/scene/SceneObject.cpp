@@ -11,6 +11,12 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::SetActive(bool active) { world_.SetActive(*this, active); }
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    ++world_.tagVersion_;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
@@ -21,6 +27,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::DestroyComponent(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
+    if (ComponentRegistry* registry = world_.RegistryOf(component)) registry->Touch();
     world_.pendingComponentDestroy_.push_back(component.serial_);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ObjectId.h"
 #include "platform/scene/Transform.h"
 
@@ -33,11 +34,13 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer = 0;
 
     bool activeSelf() const { return activeSelf_; }
+    // Destroy() was called on it (or on a parent); it goes at the end of the frame.
+    bool isDestroyed() const { return destroyed_; }
     // Active itself and through every parent; cached, kept current by SetActive/SetParent.
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
@@ -50,7 +53,11 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        static_cast<Component&>(ref).frameHooks_ = Component::FrameHooksOf<T>();
+        Component& base = ref;
+        base.frameHooks_ = Component::FrameHooksOf<T>();
+        // A kind that subsystems look up names itself (or its base) `RegisteredAs`.
+        if constexpr (requires { typename T::RegisteredAs; })
+            base.registryId_ = detail::RegistryIdOf<typename T::RegisteredAs>();
         Attach(std::move(owned));
         return ref;
     }
@@ -99,6 +106,7 @@ private:
     bool destroyed_ = false;
     bool sweeping_ = false;  // its hooks have run in a teardown; its memory goes next
     int sceneHandle_ = 0;
+    uint32_t hierarchyOrder_ = 0;  // position in a walk of every tree; see World::HierarchyOrder
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -58,6 +58,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     slot.object = std::make_unique<SceneObject>(*this, id, std::move(name));
     SceneObject& object = *slot.object;
     ++liveObjects_;
+    ++hierarchyVersion_;
     if (parent) {
         object.sceneHandle_ = parent->sceneHandle_;
         object.transform_.parent_ = parent->Id();
@@ -173,6 +174,7 @@ void World::SweepDoomed(std::vector<SceneObject*>& doomed) {
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
     for (SceneObject* p : parents) std::erase_if(p->transform_.children_, sweeping);
     if (rootsTouched) std::erase_if(roots_, sweeping);
+    ++hierarchyVersion_;
 
     for (SceneObject* o : doomed)
         for (auto& c : o->components_) FreeComponentSlot(*c);
@@ -192,6 +194,10 @@ void World::SweepDoomed(std::vector<SceneObject*>& doomed) {
 }
 
 void World::FreeComponentSlot(Component& c) {
+    if (ComponentRegistry* registry = RegistryOf(c)) {
+        registry->Remove(c);
+        registry->Touch();
+    }
     ComponentSlot& slot = componentSlots_[SlotOf(c.serial_)];
     slot.component = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
@@ -224,6 +230,9 @@ void World::OnAttach(Component& c) {
     ComponentSlot& slot = componentSlots_[index];
     slot.component = &c;
     c.serial_ = PackSerial(index, slot.generation);
+    c.attachOrder_ = nextAttachOrder_++;
+    // A disabled member still counts for some look-ups (a canvas bounds its graphics).
+    if (ComponentRegistry* registry = RegistryOf(c)) registry->Touch();
     for (Component::FrameHook hook : {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate, Component::kOnGUI})
         if (c.HasFrameHook(hook)) hookLists_[HookIndex(hook)].push_back(c.serial_);
     unstarted_.push_back(c.serial_);
@@ -243,6 +252,7 @@ void World::Activate(Component& c) {
     // Awake may have deactivated the object or disabled the component.
     if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.enableCalled_ && !c.destroyed_) {
         c.enableCalled_ = true;
+        if (ComponentRegistry* registry = RegistryOf(c)) registry->Add(c);
         c.OnEnable();
     }
 }
@@ -250,6 +260,7 @@ void World::Activate(Component& c) {
 void World::Deactivate(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
+    if (ComponentRegistry* registry = RegistryOf(c)) registry->Remove(c);
     c.OnDisable();
 }
 
@@ -309,6 +320,7 @@ void World::ApplyActivation(const std::vector<SceneObject*>& changed) {
 void World::Reparent(SceneObject& child, SceneObject* newParent, bool worldPositionStays) {
     if (newParent == &child) return;
     if (newParent && newParent->transform_.IsChildOf(child.transform_)) return;  // would make a cycle
+    ++hierarchyVersion_;
     const Vec3 worldPos = child.transform_.position();
     const Quat worldRot = child.transform_.rotation();
     const Vec3 worldScale = child.transform_.lossyScale();
@@ -350,6 +362,38 @@ World::BuildScope::~BuildScope() {
         Component* c = world_.ResolveComponent(serial);
         if (c && c->owner_->activeInHierarchy_) world_.Activate(*c);
     }
+}
+
+// --- registries and hierarchy order ---------------------------------------------------------------
+
+ComponentRegistry& World::RegistryById(uint32_t id) const {
+    if (id >= registries_.size()) registries_.resize(id + 1);
+    if (!registries_[id]) registries_[id] = std::make_unique<ComponentRegistry>(*this);
+    return *registries_[id];
+}
+
+ComponentRegistry* World::RegistryOf(const Component& c) const { return c.registryId_ ? &RegistryById(c.registryId_) : nullptr; }
+
+uint32_t World::HierarchyOrder(const SceneObject& object) const {
+    if (orderedAtVersion_ != hierarchyVersion_) {
+        // Depth first, parents before children, children in order, inactive ones too.
+        uint32_t next = 0;
+        for (ObjectId id : roots_) {
+            SceneObject* root = Resolve(id);
+            if (!root) continue;
+            walkStack_.assign(1, root);
+            while (!walkStack_.empty()) {
+                SceneObject* o = walkStack_.back();
+                walkStack_.pop_back();
+                o->hierarchyOrder_ = next++;
+                const auto& children = o->transform_.children_;
+                for (auto it = children.rbegin(); it != children.rend(); ++it)
+                    if (SceneObject* child = Resolve(*it)) walkStack_.push_back(child);
+            }
+        }
+        orderedAtVersion_ = hierarchyVersion_;
+    }
+    return object.hierarchyOrder_;
 }
 
 // --- look-ups ----------------------------------------------------------------------------------

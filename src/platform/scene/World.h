@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ObjectId.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -70,6 +71,22 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // The registry of one kind of component (one that names itself `RegisteredAs`).
+    // Look-ups sort lazily, so a registry is reachable from a const world too.
+    template <class Kind>
+    ComponentRegistry& Registry() const {
+        return RegistryById(detail::RegistryIdOf<Kind>());
+    }
+    ComponentRegistry* RegistryOf(const Component& component) const;
+
+    // Change whenever an object is created, destroyed or moved in the hierarchy, and
+    // whenever a tag changes: what caches of hierarchy order or of tag look-ups key on.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    uint64_t tagVersion() const { return tagVersion_; }
+    // The object's position in a walk of every tree (roots in creation order, parents
+    // before children, siblings in order), numbered afresh after the hierarchy changed.
+    uint32_t HierarchyOrder(const SceneObject& object) const;
 
     // Root objects of every loaded scene, in creation order.
     std::vector<SceneObject*> Roots() const;
@@ -162,6 +179,7 @@ private:
     void RunHook(Component::FrameHook hook, void (Component::*call)());
     static size_t HookIndex(Component::FrameHook hook);
     SceneObject* FindPath(std::string_view path, bool includeInactive) const;
+    ComponentRegistry& RegistryById(uint32_t id) const;
     template <class Visit>
     void VisitAll(bool includeInactive, Visit&& visit) const;
 
@@ -185,6 +203,14 @@ private:
     std::vector<uint64_t> pendingComponentDestroy_;
     int buildDepth_ = 0;
     int activeScene_ = 0;
+    uint64_t nextAttachOrder_ = 1;
+
+    // Caches behind const look-ups: registries made on first use, the hierarchy numbering.
+    mutable std::vector<std::unique_ptr<ComponentRegistry>> registries_;  // by registry id
+    uint64_t hierarchyVersion_ = 1;
+    mutable uint64_t orderedAtVersion_ = 0;  // hierarchy version the objects' hierarchyOrder_ was numbered at
+    uint64_t tagVersion_ = 0;
+    mutable std::vector<SceneObject*> walkStack_;  // scratch of the numbering walk
 
     TimeState time_;
     TimerQueue timers_;

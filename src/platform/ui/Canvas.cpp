@@ -10,19 +10,58 @@ namespace platform {
 
 namespace {
 
-// Depth first, parent before children, children in sibling order. `visit` returns
-// false to skip an object's subtree. Inactive subtrees are skipped.
-template <class Visit>
-void WalkActive(const World& world, SceneObject& start, Visit&& visit) {
-    std::vector<SceneObject*> stack{&start};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy() || !visit(*o)) continue;
-        const auto& children = o->transform().ChildIds();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (SceneObject* child = world.Resolve(*it)) stack.push_back(child);
-    }
+// What the draw order was last built from and what it came to. The registries'
+// versions cover canvases and graphics coming, going, being enabled, disabled or
+// moved in the tree, and canvases being added or freed; sorting orders are plain
+// fields, so they are compared on each call. Versions never repeat across worlds.
+struct DrawOrder {
+    uint64_t canvasVersion = 0;
+    uint64_t graphicVersion = 0;
+    std::vector<Canvas*> canvases;
+    std::vector<int> sortingOrders;  // of `canvases`, when the order was built
+    std::vector<Graphic*> graphics;
+    std::vector<const SceneObject*> canvasObjectOf;  // scratch, per registered graphic
+};
+DrawOrder gOrder;
+
+// The object of the canvas a graphic draws on: the nearest one up the chain, itself
+// included, that has a canvas, enabled or not (a disabled nested canvas hides its
+// graphics rather than handing them to the canvas above).
+const SceneObject* CanvasObjectOf(const Graphic& g) {
+    for (const Transform* t = &g.transform(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return &t->gameObject();
+    return nullptr;
+}
+
+void Refresh(const World& world) {
+    ComponentRegistry& canvasRegistry = world.Registry<Canvas>();
+    ComponentRegistry& graphicRegistry = world.Registry<Graphic>();
+    DrawOrder& o = gOrder;
+    bool stale = o.canvasVersion != canvasRegistry.Version() || o.graphicVersion != graphicRegistry.Version();
+    for (size_t i = 0; !stale && i < o.canvases.size(); ++i) stale = o.canvases[i]->sortingOrder != o.sortingOrders[i];
+    if (!stale) return;
+
+    o.canvases.clear();
+    for (Component* c : canvasRegistry.Members())
+        if (c->isActiveAndEnabled()) o.canvases.push_back(static_cast<Canvas*>(c));
+    // By sortingOrder, hierarchy order among equals; an insertion sort is stable and
+    // needs no heap buffer.
+    for (size_t i = 1; i < o.canvases.size(); ++i)
+        for (size_t j = i; j > 0 && o.canvases[j]->sortingOrder < o.canvases[j - 1]->sortingOrder; --j)
+            std::swap(o.canvases[j], o.canvases[j - 1]);
+    o.sortingOrders.clear();
+    for (const Canvas* c : o.canvases) o.sortingOrders.push_back(c->sortingOrder);
+
+    const std::vector<Component*>& graphics = graphicRegistry.Members();
+    o.canvasObjectOf.clear();
+    for (const Component* g : graphics)
+        o.canvasObjectOf.push_back(g->isActiveAndEnabled() ? CanvasObjectOf(static_cast<const Graphic&>(*g)) : nullptr);
+    o.graphics.clear();
+    for (const Canvas* c : o.canvases)
+        for (size_t i = 0; i < graphics.size(); ++i)
+            if (o.canvasObjectOf[i] == &c->gameObject()) o.graphics.push_back(static_cast<Graphic*>(graphics[i]));
+    o.canvasVersion = canvasRegistry.Version();
+    o.graphicVersion = graphicRegistry.Version();
 }
 
 }  // namespace
@@ -48,40 +87,14 @@ Rect Canvas::CanvasToScreen(const Rect& canvasRect) {
             canvasRect.width * s, canvasRect.height * s};
 }
 
-std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
-    std::vector<Canvas*> out;
-    for (SceneObject* root : world.Roots()) {
-        WalkActive(world, *root, [&](SceneObject& o) {
-            for (Canvas* c : o.GetComponents<Canvas>())
-                if (c->isActiveAndEnabled()) out.push_back(c);
-            return true;
-        });
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+const std::vector<Canvas*>& Canvas::InDrawOrder(const World& world) {
+    Refresh(world);
+    return gOrder.canvases;
 }
 
-std::vector<Graphic*> Canvas::Graphics() const {
-    std::vector<Graphic*> out;
-    SceneObject& self = gameObject();
-    WalkActive(world(), self, [&](SceneObject& o) {
-        // A nested canvas draws as a root of its own (or not at all when disabled).
-        if (&o != &self && o.GetComponent<Canvas>()) return false;
-        for (Graphic* g : o.GetComponents<Graphic>())
-            if (g->isActiveAndEnabled()) out.push_back(g);
-        return true;
-    });
-    return out;
-}
-
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder(const World& world) {
-    std::vector<Graphic*> out;
-    for (Canvas* c : InDrawOrder(world)) {
-        std::vector<Graphic*> part = c->Graphics();
-        out.insert(out.end(), part.begin(), part.end());
-    }
-    return out;
+const std::vector<Graphic*>& Canvas::GraphicsInDrawOrder(const World& world) {
+    Refresh(world);
+    return gOrder.graphics;
 }
 
 }  // namespace platform

@@ -22,6 +22,8 @@ class Graphic;
 // (full screen, own sortingOrder).
 class Canvas : public Component {
 public:
+    using RegisteredAs = Canvas;  // the renderer and the UI find them in the world's registry
+
     // Canvases draw in ascending order; equal orders draw in hierarchy order. Higher
     // orders are on top and win raycasts.
     int sortingOrder = 0;
@@ -39,16 +41,16 @@ public:
     static Vec2 CanvasToScreen(Vec2 canvasPoint);
     static Rect CanvasToScreen(const Rect& canvasRect);
 
-    // Active, enabled canvases in draw order (back to front). Pointers are borrowed for
-    // the current call only.
-    static std::vector<Canvas*> InDrawOrder(const World& world);
+    // Active, enabled canvases in draw order (back to front). The list is rebuilt only
+    // when the UI changed, and is valid until the scene next changes: borrow it for the
+    // current call, and copy it before calling code that may change the scene.
+    static const std::vector<Canvas*>& InDrawOrder(const World& world);
     // Every active, enabled Graphic under active canvases, back to front: canvases by
     // sortingOrder, then depth first within a canvas (a parent before its children,
     // earlier siblings before later ones). The renderer draws in this order and the
     // event system raycasts in reverse, so what is drawn on top catches the pointer.
-    static std::vector<Graphic*> GraphicsInDrawOrder(const World& world);
-    // The same for one canvas (nested canvases excluded: they are roots of their own).
-    std::vector<Graphic*> Graphics() const;
+    // Kept like InDrawOrder's list, with the same care.
+    static const std::vector<Graphic*>& GraphicsInDrawOrder(const World& world);
 };
 
 }  // namespace platform

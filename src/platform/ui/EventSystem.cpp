@@ -96,7 +96,7 @@ void EventSystem::Process(World& world) {
     batch.swap(queue_);
     for (const Queued& e : batch) Handle(world, e);
 
-    const std::vector<Graphic*> graphics = Canvas::GraphicsInDrawOrder(world);
+    const std::vector<Graphic*>& graphics = Canvas::GraphicsInDrawOrder(world);  // only read below
     for (auto& [id, p] : pointers_) p.over = Ref<SceneObject>(ObjectOf(TopHit(graphics, p.position)));
     UpdateHover(world);
     if (input_->GetKeyDown(Key::Return)) PressDefault(graphics);

@@ -14,6 +14,8 @@ class RectTransform;
 // raycastTarget set (an invisible hit area is a Graphic with alpha 0).
 class Graphic : public Component {
 public:
+    using RegisteredAs = Graphic;  // the renderer and the UI find them in the world's registry
+
     Color color = Color::White();
     // Set by a Button / Slider for its press and hover states; the renderer multiplies
     // it into `color`. Never changes `color` itself.

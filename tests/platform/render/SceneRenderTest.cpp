@@ -91,14 +91,17 @@ TEST_F(SceneRender, TurningShadowsOffLightsTheGroundBelow) {
 
 TEST_F(SceneRender, CastersOfOneMeshShareADrawAndEachCastsItsShadow) {
     box->SetActive(false);
-    World::BuildScope scope(world);
     const auto shared = std::make_shared<Mesh>(MeshBuilder::Box({3, 1, 3}));
     const float xs[] = {-5, 0, 5};
-    for (float x : xs) {
-        SceneObject& b = world.CreateObject("Box");
-        b.transform().localPosition = {x, 2, 0};
-        // Each its own colour: a material makes no difference to a shadow.
-        b.AddComponent<MeshRenderer>(shared, Material::Create(ShaderKind::Lit, Color{0.3f + 0.2f * (x + 5) / 5, 0.2f, 0.2f}));
+    {
+        // Renderers join the draw once the scope closes and they are enabled.
+        World::BuildScope scope(world);
+        for (float x : xs) {
+            SceneObject& b = world.CreateObject("Box");
+            b.transform().localPosition = {x, 2, 0};
+            // Each its own colour: a material makes no difference to a shadow.
+            b.AddComponent<MeshRenderer>(shared, Material::Create(ShaderKind::Lit, Color{0.3f + 0.2f * (x + 5) / 5, 0.2f, 0.2f}));
+        }
     }
     Renderer renderer(*device);
     renderer.Render(world);
