@@ -211,14 +211,25 @@ void DeliverOne(const PendingEvent& e) {
 }  // namespace
 
 void PhysicsWorld::Impl::Deliver(World& world, std::vector<PendingEvent>& events) {
+    // Delivery runs hooks, which may queue new exits or step events; work on a list of
+    // its own, borrowed from deliveryScratch so its capacity lasts from step to step.
     std::vector<PendingEvent> all;
-    all.swap(pendingExits);
+    all.swap(deliveryScratch);
+    all.clear();
+    all.insert(all.end(), pendingExits.begin(), pendingExits.end());
+    pendingExits.clear();
     all.insert(all.end(), events.begin(), events.end());
-    std::stable_sort(all.begin(), all.end(), [](const PendingEvent& x, const PendingEvent& y) {
+    // By kind, then by the pairs' order; an insertion sort keeps equals in place like
+    // std::stable_sort, without its heap buffer (a step has a few dozen events).
+    auto before = [](const PendingEvent& x, const PendingEvent& y) {
         if (x.type != y.type) return static_cast<int>(x.type) < static_cast<int>(y.type);
         return x.order < y.order;
-    });
+    };
+    for (size_t i = 1; i < all.size(); ++i)
+        for (size_t j = i; j > 0 && before(all[j], all[j - 1]); --j) std::swap(all[j], all[j - 1]);
     for (const PendingEvent& e : all) DeliverOne(e);
+    all.clear();
+    if (deliveryScratch.capacity() < all.capacity()) deliveryScratch.swap(all);
 }
 
 void PhysicsWorld::Impl::FlushExitsOf(Collider& collider) {

@@ -184,6 +184,9 @@ struct PhysicsWorld::Impl {
 
     std::unordered_map<uint64_t, detail::PairState> pairs;
     std::vector<detail::PendingEvent> pendingExits;  // from records that left the simulation
+    // A step's events and their delivery list, kept so that a step does not allocate.
+    std::vector<detail::PendingEvent> stepEvents;
+    std::vector<detail::PendingEvent> deliveryScratch;
     uint64_t nextPairOrder = 1;
     uint64_t steps = 0;
     double accumulator = 0;

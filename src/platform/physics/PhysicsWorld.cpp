@@ -269,7 +269,8 @@ void PhysicsWorld::FixedStep(World& world) {
     impl.dynamics.stepSimulation(kFixedStep, 0, kFixedStep);
     ++impl.steps;
     impl.SyncOut();
-    std::vector<PendingEvent> events;
+    std::vector<PendingEvent>& events = impl.stepEvents;
+    events.clear();
     impl.CollectPairs(events);
     impl.Deliver(world, events);
     time.inFixedStep = wasFixed;

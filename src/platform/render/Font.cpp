@@ -384,8 +384,14 @@ float Font::MeasureWidth(std::string_view text, float size) const {
 }
 
 std::vector<TextLine> Font::Wrap(std::string_view text, float size, float maxWidth) const {
-    const float k = size / baseSize_;
     std::vector<TextLine> lines;
+    Wrap(text, size, maxWidth, lines);
+    return lines;
+}
+
+void Font::Wrap(std::string_view text, float size, float maxWidth, std::vector<TextLine>& lines) const {
+    const float k = size / baseSize_;
+    lines.clear();
     size_t paragraph = 0;
     while (paragraph <= text.size()) {
         size_t stop = text.find('\n', paragraph);
@@ -426,7 +432,6 @@ std::vector<TextLine> Font::Wrap(std::string_view text, float size, float maxWid
         lines.push_back({lineStart, end, MeasureWidth(text.substr(lineStart, end - lineStart), size)});
         paragraph = stop + 1;
     }
-    return lines;
 }
 
 Vec2 Font::MeasureBlock(std::string_view text, float size, float maxWidth, float lineSpacing) const {
@@ -440,7 +445,8 @@ Vec2 Font::MeasureBlock(std::string_view text, float size, float maxWidth, float
 void Font::Layout(std::string_view text, float size, const Rect& box, TextAnchor anchor, bool wrap, float lineSpacing,
                   std::vector<GlyphQuad>& out) const {
     if (size <= 0 || text.empty()) return;
-    const std::vector<TextLine> lines = Wrap(text, size, wrap ? box.width : 0.0f);
+    std::vector<TextLine>& lines = layoutLines_;
+    Wrap(text, size, wrap ? box.width : 0.0f, lines);
     const float advanceY = size * lineSpacing;
     const float blockHeight = (lines.size() - 1) * advanceY + size;
     float top = box.y;

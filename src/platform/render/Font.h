@@ -66,6 +66,8 @@ public:
     // Breaks at '\n' and, when maxWidth > 0, at spaces (or inside a word longer than
     // the width) so no line is wider than maxWidth.
     std::vector<TextLine> Wrap(std::string_view utf8, float size, float maxWidth) const;
+    // The same into `lines` (cleared first), whose capacity a caller can keep.
+    void Wrap(std::string_view utf8, float size, float maxWidth, std::vector<TextLine>& lines) const;
     // Width of the widest line and the height of all lines (lineSpacing x size per line).
     Vec2 MeasureBlock(std::string_view utf8, float size, float maxWidth, float lineSpacing = 1.0f) const;
     // Glyphs laid out inside `box` (pixels, y down), aligned by `anchor`.
@@ -112,6 +114,9 @@ private:
     float descent_ = 0.2f;
     float baseSize_ = 40;   // size the atlas was made at
     float padding_ = 6;     // atlas pixels of distance field around each glyph
+    // Layout's lines, kept so that laying out the UI's text each frame does not allocate
+    // (the game draws on one thread).
+    mutable std::vector<TextLine> layoutLines_;
 };
 
 // Decodes one UTF-8 code point at `i` and moves `i` past it (a bad byte reads as '?').

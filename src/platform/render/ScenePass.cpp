@@ -1,6 +1,7 @@
 #include "platform/render/ScenePass.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <epoxy/gl.h>
 
@@ -163,7 +164,12 @@ void ScenePass::Impl::Begin(World& world, RenderStats& stats) {
 void ScenePass::Impl::Cameras(int screenW, int screenH, RenderStats& stats, std::span<const Rect> uiCover) {
     const auto screenStart = std::find_if(cameras.begin(), cameras.end(),
                                           [](const CameraItem& c) { return !c.camera->targetTexture; });
-    std::stable_partition(cameras.begin(), screenStart, [](const CameraItem& c) { return !c.camera->renderShadows; });
+    // Render-texture cameras without shadows first, keeping their order: moved one by
+    // one (there are a few), since std::stable_partition takes a heap buffer.
+    for (auto it = cameras.begin(); it != screenStart; ++it)
+        if (!it->camera->renderShadows)
+            for (auto at = it; at != cameras.begin() && std::prev(at)->camera->renderShadows; --at)
+                std::iter_swap(at, std::prev(at));
     const CameraItem* view = ViewCamera();
     // With no camera on the screen (a UI-only scene) the UI must not draw over
     // whatever the last frame left.

@@ -124,8 +124,12 @@ void ScenePass::Impl::DrawOpaque(int opaqueTriangles, RenderStats& stats) {
 
 void ScenePass::Impl::DrawTransparent(const Mat4& camWorld, RenderStats& stats) {
     if (transparent.empty()) return;
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    // Far to near; equal distances keep gathering order. The order number makes std::sort
+    // as stable as std::stable_sort without the heap buffer that one takes.
+    for (size_t i = 0; i < transparent.size(); ++i) transparent[i].order = static_cast<uint32_t>(i);
+    std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -100,6 +100,7 @@ struct ScenePass::Impl {
         ShaderProgram* program = nullptr;
         int submesh = 0;
         float distance = 0;
+        uint32_t order = 0;  // position before sorting, so equal distances keep it
     };
 
     static float MaxScale(const glm::mat3& m) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -117,8 +118,12 @@ void ScenePass::Impl::RenderShadows(RenderStats& stats) {
         if (m0 && (m0->isTransparent() || m0->shader == ShaderKind::Sky)) continue;
         (m0 && m0->IsKeywordEnabled("_ALPHATEST_ON") ? cutoutCasters : solidCasters).push_back(&item);
     }
-    std::stable_sort(solidCasters.begin(), solidCasters.end(),
-                     [](const MeshItem* a, const MeshItem* b) { return CasterOf(*a) < CasterOf(*b); });
+    // Grouped by mesh, gathering order within a group: the items all live in `meshes`,
+    // so their addresses are that order, and std::sort needs no heap buffer.
+    std::sort(solidCasters.begin(), solidCasters.end(), [](const MeshItem* a, const MeshItem* b) {
+        const auto ca = CasterOf(*a), cb = CasterOf(*b);
+        return ca != cb ? std::less<const Mesh*>()(ca, cb) : std::less<const MeshItem*>()(a, b);
+    });
     DrawSolidCasters(*depthProgram, lightViewProj, stats);
     if (!cutoutCasters.empty()) {
         if (ShaderProgram* p = shaders.Get(ProgramKind::ShadowDepth, kProgramAlphaTest)) DrawCutoutCasters(*p, lightViewProj, stats);

@@ -139,6 +139,7 @@ struct UiPass::Impl {
     std::vector<Rect> lateBounds;  // boxes of what is drawn late, which nothing drawn early may overlap
     std::vector<Rect> pieces, rim;
     std::vector<GlyphQuad> glyphs;
+    std::vector<Vec2> tris;  // one shape's triangles, kept so a frame does not allocate
     std::shared_ptr<Texture> white;
     int quads = 0, earlyQuads = 0;
 
@@ -456,7 +457,6 @@ struct UiPass::Impl {
         coverSpans.clear();
         lateBounds.clear();
         quads = earlyQuads = 0;
-        std::vector<Vec2> tris;
         const float scale = Canvas::ScaleFactor();
         const std::vector<Graphic*>& graphics = Canvas::GraphicsInDrawOrder(world);
         // Covers first: what lies below an opaque image inside it may go early too,

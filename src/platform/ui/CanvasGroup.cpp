@@ -8,9 +8,11 @@ namespace {
 
 template <class Fn>
 void ForEachGroup(const SceneObject& object, Fn&& fn) {
+    // Over the components themselves rather than GetComponents: the UI asks this for
+    // every graphic every frame, and a list per call would allocate.
     for (const Transform* t = &object.transform(); t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>())
-            if (g->enabled()) fn(*g);
+        for (const auto& c : t->gameObject().Components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->isDestroyed() && g->enabled()) fn(*g);
 }
 
 }  // namespace
