@@ -17,6 +17,9 @@ namespace platform {
 class World;
 class Scene;
 
+// What a visit of SceneObject::Walk asks of the walk next.
+enum class WalkStep { Continue, SkipChildren, Stop };
+
 // A node of the scene graph: name, tag, own active flag, transform and components.
 // Made and destroyed only through the World, which owns it.
 class SceneObject {
@@ -87,6 +90,14 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // The one walk of the tree, which every look-up that still walks goes through: depth
+    // first from this object, a parent before its children, children in order, inactive
+    // ones included. `visit(SceneObject&)` returns a WalkStep; the result is Stop if a
+    // visit stopped the walk. `stack` is scratch, so a caller that walks often can keep
+    // its capacity. Defined in SceneObjectInline.h.
+    template <class Visit>
+    WalkStep Walk(std::vector<SceneObject*>& stack, Visit&& visit);
 
     // Removes one component at the end of the frame (OnDisable, OnDestroy first).
     void DestroyComponent(Component& component);

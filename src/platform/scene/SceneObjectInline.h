@@ -5,21 +5,32 @@
 
 namespace platform {
 
-// Depth first, parent before children, children in order. Iterative on purpose: a
-// recursive template taking a fresh lambda per level would never stop instantiating.
-// `visit` returns true to stop the walk.
+// Iterative on purpose: a recursive template taking a fresh lambda per level would
+// never stop instantiating, and a deep tree would use up the call stack.
 template <class Visit>
-void SceneObject::VisitSubtree(bool includeInactive, Visit&& visit) {
-    std::vector<SceneObject*> stack{this};
+WalkStep SceneObject::Walk(std::vector<SceneObject*>& stack, Visit&& visit) {
+    stack.assign(1, this);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        if (!includeInactive && !o->activeInHierarchy_) continue;
-        if (visit(*o)) return;
+        const WalkStep step = visit(*o);
+        if (step == WalkStep::Stop) return WalkStep::Stop;
+        if (step == WalkStep::SkipChildren) continue;
         const auto& children = o->transform_.ChildIds();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             if (SceneObject* child = world_.Resolve(*it)) stack.push_back(child);
     }
+    return WalkStep::Continue;
+}
+
+// `visit` returns true to stop the walk; an inactive object's subtree is all inactive.
+template <class Visit>
+void SceneObject::VisitSubtree(bool includeInactive, Visit&& visit) {
+    std::vector<SceneObject*> stack;
+    Walk(stack, [&](SceneObject& o) {
+        if (!includeInactive && !o.activeInHierarchy_) return WalkStep::SkipChildren;
+        return visit(o) ? WalkStep::Stop : WalkStep::Continue;
+    });
 }
 
 template <class T>

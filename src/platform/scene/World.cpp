@@ -111,10 +111,12 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void World::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
-    if (object.sweeping_) return;  // already in a teardown, with everything below it
-    out.push_back(&object);
-    for (ObjectId id : object.transform_.children_)
-        if (SceneObject* child = Resolve(id)) CollectSubtree(*child, out);
+    std::vector<SceneObject*> stack;
+    object.Walk(stack, [&out](SceneObject& o) {
+        if (o.sweeping_) return WalkStep::SkipChildren;  // already in a teardown, with everything below it
+        out.push_back(&o);
+        return WalkStep::Continue;
+    });
 }
 
 // Teardown in two halves. First the hooks, tree by tree in the order asked, just as
@@ -275,14 +277,18 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
     }
 }
 
-void World::RefreshHierarchy(SceneObject& o, bool parentActive, std::vector<SceneObject*>& changed) {
-    const bool now = parentActive && o.activeSelf_;
-    if (now != o.activeInHierarchy_) {
-        o.activeInHierarchy_ = now;
-        changed.push_back(&o);
-    }
-    for (ObjectId id : o.transform_.children_)
-        if (SceneObject* child = Resolve(id)) RefreshHierarchy(*child, now, changed);
+void World::RefreshHierarchy(SceneObject& top, bool parentActive, std::vector<SceneObject*>& changed) {
+    std::vector<SceneObject*> stack;
+    top.Walk(stack, [&](SceneObject& o) {
+        // Parents come first, so a parent below `top` is already up to date.
+        const SceneObject* parent = &o == &top ? nullptr : Resolve(o.transform_.parent_);
+        const bool now = (parent ? parent->activeInHierarchy_ : parentActive) && o.activeSelf_;
+        if (now != o.activeInHierarchy_) {
+            o.activeInHierarchy_ = now;
+            changed.push_back(&o);
+        }
+        return WalkStep::Continue;
+    });
 }
 
 void World::SetActive(SceneObject& object, bool active) {
@@ -379,16 +385,11 @@ uint32_t World::HierarchyOrder(const SceneObject& object) const {
         // Depth first, parents before children, children in order, inactive ones too.
         uint32_t next = 0;
         for (ObjectId id : roots_) {
-            SceneObject* root = Resolve(id);
-            if (!root) continue;
-            walkStack_.assign(1, root);
-            while (!walkStack_.empty()) {
-                SceneObject* o = walkStack_.back();
-                walkStack_.pop_back();
-                o->hierarchyOrder_ = next++;
-                const auto& children = o->transform_.children_;
-                for (auto it = children.rbegin(); it != children.rend(); ++it)
-                    if (SceneObject* child = Resolve(*it)) walkStack_.push_back(child);
+            if (SceneObject* root = Resolve(id)) {
+                root->Walk(walkStack_, [&next](SceneObject& o) {
+                    o.hierarchyOrder_ = next++;
+                    return WalkStep::Continue;
+                });
             }
         }
         orderedAtVersion_ = hierarchyVersion_;
