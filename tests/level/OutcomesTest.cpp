@@ -314,11 +314,14 @@ TEST_F(LevelOutcomes, EscapePausesDuringPlayAndResumesOnThePausePanel) {
 }
 
 TEST_F(LevelOutcomes, ALeftSceneStopsListeningForFocus) {
+    const size_t before = platform::Application::ListenerCount();
     {
         auto& gp = Play(1);
+        EXPECT_GT(platform::Application::ListenerCount(), before);
         world.Destroy(gp.gameObject());
         Frame();
     }
+    EXPECT_EQ(platform::Application::ListenerCount(), before) << "the director's listeners went with it";
     platform::Application::NotifyFocus(false);
     EXPECT_FALSE(flags().pause);
 }

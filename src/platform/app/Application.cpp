@@ -41,6 +41,8 @@ int Application::AddPauseListener(std::function<void(bool)> listener) {
 void Application::RemoveListener(int id) {
     std::erase_if(Listeners(), [id](const Listener& l) { return l.id == id; });
 }
+size_t Application::ListenerCount() { return Listeners().size(); }
+
 void Application::NotifyFocus(bool focused) {
     Log::Info(focused ? "window focus gained" : "window focus lost");
     Notify(true, focused);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,9 @@ public:
     static int AddFocusListener(std::function<void(bool focused)> listener);
     static int AddPauseListener(std::function<void(bool paused)> listener);
     static void RemoveListener(int id);
+    // Focus and pause listeners registered now: what a test checks to see that a
+    // component that went away removed its own.
+    static size_t ListenerCount();
 
     // --demo: the autopilot plays.
     static bool demoMode();

@@ -182,8 +182,20 @@ TEST_F(GameBinary, SecondGameOnTheSameDataDirExits3AndLeavesTheSavesAlone) {
         execl(GameBin(), "brevlo", "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir / "brevlo.log"); ++i) usleep(20000);
-    usleep(200000);
+    // The first game holds the saves once its log says so; up to 10 s on a busy machine.
+    auto opened = [&] {
+        std::ifstream log(dir / "brevlo.log");
+        std::string line;
+        while (std::getline(log, line))
+            if (line.find("saved progress: opened") != std::string::npos) return true;
+        return false;
+    };
+    for (int i = 0; i < 500 && !opened(); ++i) usleep(20000);
+    if (!opened()) {
+        kill(first, SIGTERM);
+        waitpid(first, nullptr, 0);
+        FAIL() << "the first game never logged that it opened its saves";
+    }
     const auto quick = WriteScript("quick", "set-key Marker 99\nframes 1\n");
     const Outcome o = RunGame("--headless --data-dir " + dir.string() + " --script " + quick.string());
     EXPECT_EQ(o.exitCode, 3) << o.output;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -195,7 +196,11 @@ std::string FrameText(int32_t frame) { return "frame " + std::to_string(frame) +
 }
 
 TEST_F(SqliteStoreProcess, KillDuringPlayLosesNoCommittedFrame) {
-    std::mt19937 random(std::random_device{}());
+    // A fresh seed each run, printed so that a failing run can be repeated.
+    const unsigned seed = std::random_device{}();
+    std::printf("SqliteStoreProcess seed %u\n", seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     std::uniform_int_distribution<useconds_t> pause(0, 3000);
     int32_t reported = 0;  // highest frame any child said it committed
     for (int round = 0; round < 5; ++round) {
