@@ -123,6 +123,8 @@ void Autopilot::Drive() {
             pilot->passPointsBehind = true;
             pilot->cruiseKmh = cruiseKmh * 0.8f;
         }
+        // Steering as the player would, through the wheel when that is the scheme shown.
+        pilot->wheel = controller->wheel;
         pilot->Restart();
     }
     reportTimer_ += Time::deltaTime();

@@ -12,6 +12,7 @@
 #include "level/OutcomeBackdrop.h"
 #include "level/Timer.h"
 #include "platform/app/Application.h"
+#include "platform/app/Settings.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/audio/SoundSynth.h"
@@ -412,16 +413,20 @@ void Tovo03GamePlay::ShowControlles() {
         case Mode::Car:
         case Mode::Lifter: {
             const bool car = CurrentMode() == Mode::Car;
+            // The player's chosen steering: the wheel stands in for the two buttons.
+            const bool wheel = platform::Settings::controlScheme() == platform::ControlScheme::SteeringWheel;
             show("Gas", car);
             show("Brake", car);
-            scale("Right", car ? 1.0f : 0.0f);
-            scale("Left", car ? 1.0f : 0.0f);
+            scale("Right", car && !wheel ? 1.0f : 0.0f);
+            scale("Left", car && !wheel ? 1.0f : 0.0f);
+            show("SteeringWheel", car && wheel);
             show("ChangeCameraButton", car);
             show("Respawn", car);
             if (car) LevelKit::SetActive(lifterSlider, false);
             break;
         }
         case Mode::Helicopter:
+            show("SteeringWheel", false);
             show("Gas", false);
             show("Brake", false);
             scale("Right", 0);

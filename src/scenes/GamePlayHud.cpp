@@ -11,6 +11,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/Minimap.h"
+#include "platform/vehicle/SteeringWheel.h"
 #include "scenes/UiKit.h"
 
 namespace brevlo {
@@ -105,6 +106,22 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     hud.controlBt = &controls;
     Control(controls, "Left", "<", kBottomLeft, {110, 110}, {150, 150}, Color::Hex(0x3a86ff, 0.85f));
     Control(controls, "Right", ">", kBottomLeft, {290, 110}, {150, 150}, Color::Hex(0x3a86ff, 0.85f));
+    // The wheel of the other control scheme sits where the steering buttons do; the
+    // director shows one or the other.
+    SceneObject& wheel = ui::Node(controls, "SteeringWheel", kBottomLeft, {200, 150}, {250, 250});
+    ui::Panel(wheel, Color::Hex(0x0b132b, 0.35f), 125);
+    SceneObject& rim = ui::Fill(wheel, "Rim");
+    ui::Panel(rim, Color::Hex(0x3a86ff, 0.9f), 125).raycastTarget = false;
+    SceneObject& hub = ui::Node(rim, "Hub", kCentre, {0, 0}, {170, 170});
+    ui::Panel(hub, Color::Hex(0x1d2b4f, 0.95f), 85).raycastTarget = false;
+    SceneObject& spoke = ui::Node(rim, "Spoke", kCentre, {0, 0}, {230, 34});
+    ui::Panel(spoke, Color::Hex(0x3a86ff, 0.95f), 10).raycastTarget = false;
+    SceneObject& top = ui::Node(rim, "Top", kTop, {0, -14}, {30, 28});
+    ui::Panel(top, pal::Accent, 6).raycastTarget = false;
+    SteeringWheel& steering = wheel.AddComponent<SteeringWheel>();
+    steering.rim = &rim;
+    wheel.SetActive(false);
+    hud.steeringWheel = &steering;
     Control(controls, "Brake", "BRAKE", kBottomRight, {-300, 100}, {150, 130}, Color::Hex(0xe63946, 0.85f));
     Control(controls, "Gas", "GAS", kBottomRight, {-115, 125}, {150, 180}, Color::Hex(0x2a9d8f, 0.9f));
     Control(controls, "ChangeCameraButton", "CAM", kRight, {-80, 40}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f),

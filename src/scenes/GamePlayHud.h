@@ -11,6 +11,7 @@ class SceneObject;
 class Slider;
 class Text;
 class Image;
+class SteeringWheel;
 }  // namespace platform
 
 namespace brevlo {
@@ -45,7 +46,8 @@ struct GamePlayHud {
     platform::Ref<platform::SceneObject> levelCompletePanel;
     platform::Ref<platform::SceneObject> gameCompletePanel;
     platform::Ref<platform::Text> failReason;  // why the level was lost, on gameOverPanel
-    platform::Ref<platform::SceneObject> lastPicture;  // a RawImage under the cards
+    platform::Ref<platform::SceneObject> lastPicture;
+    platform::Ref<platform::SteeringWheel> steeringWheel;  // under controlBt, "SteeringWheel"  // a RawImage under the cards
 
     static GamePlayHud Build(platform::World& world, const Binder& bind);
 };

@@ -276,6 +276,7 @@ void BuildGamePlayScene(World& world) {
     };
     GamePlayHud hud = GamePlayHud::Build(world, bind);
     DrivingControls controls;
+    controls.wheel = hud.steeringWheel;
     for (const char* name : {"Gas", "Brake", "Left", "Right"}) {
         SceneObject& control = hud.controlBt->transform().Find(name)->gameObject();
         OnScreenPedal& pedal = control.AddComponent<OnScreenPedal>();

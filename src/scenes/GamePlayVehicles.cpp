@@ -30,6 +30,7 @@ void Wire(VehicleController& controller, const DrivingControls& controls) {
     controller.brake = controls.brake;
     controller.left = controls.left;
     controller.right = controls.right;
+    controller.wheel = controls.wheel;
     // Control is handed over by the mission panel's start button.
     controller.canControl = false;
 }

@@ -8,6 +8,7 @@ namespace platform {
 class World;
 class SceneObject;
 class OnScreenPedal;
+class SteeringWheel;
 }  // namespace platform
 
 namespace brevlo {
@@ -17,6 +18,7 @@ class TovoVehicleData;
 // The on-screen controls a drivable vehicle answers.
 struct DrivingControls {
     platform::Ref<platform::OnScreenPedal> gas, brake, left, right;
+    platform::Ref<platform::SteeringWheel> wheel;
 };
 
 // Builders of the gameplay scene's vehicles. Each drivable one carries a rigid body,

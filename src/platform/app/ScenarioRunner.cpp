@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/Settings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/scene/World.h"
@@ -69,7 +70,8 @@ void ScenarioRunner::RunCommands(bool prelude) {
     while (next_ < commands_.size() && framesLeft_ == 0 && !until_) {
         const ScenarioCommand& c = commands_[next_];
         // Before the first frame there is nothing to click yet; only store and clock edits run.
-        if (prelude && c.verb != "set-key" && c.verb != "set-text-key" && c.verb != "clock") return;
+        if (prelude && c.verb != "set-key" && c.verb != "set-text-key" && c.verb != "clock" && c.verb != "set-controls")
+            return;
         ++next_;
         Execute(c);
     }
@@ -177,6 +179,9 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
             const float yaw = ToEulerDegrees(t.rotation()).y + 180.0f;
             check(actions_.Teleport(*o, t.position() + ahead + Vec3{0, 0.3f, 0}, yaw));
         }
+    } else if (v == "set-controls") {
+        // The player's steering setting, as the settings panel would store it.
+        Settings::SetControlScheme(a[0] == "wheel" ? ControlScheme::SteeringWheel : ControlScheme::Buttons);
     } else if (v == "key" || v == "key-down" || v == "key-up") {
         // "key" taps: down in the next frame, up in the one after.
         const Key key = *ScenarioKey(a[0]);

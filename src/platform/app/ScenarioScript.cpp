@@ -148,6 +148,8 @@ std::string Check(ScenarioCommand& c) {
             return because("teleport-near takes an object, a target object and metres ahead of it");
     } else if (v == "screenshot") {
         return count(1);
+    } else if (v == "set-controls") {
+        if (a.size() != 1 || (a[0] != "wheel" && a[0] != "buttons")) return "set-controls takes wheel or buttons";
     } else if (v == "key" || v == "key-down" || v == "key-up") {
         if (a.size() != 1 || !ScenarioKey(a[0])) return v + " takes a key: a letter, a digit, Up, Down, Left, Right, Space, Return or Escape";
     } else if (v == "expect") {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace platform {
@@ -51,6 +52,10 @@ void VehicleAutopilot::FixedUpdate() {
     const Vec3 local = glm::inverse(transform().rotation()) * (route[nextPoint] - position);
     const float angle = std::atan2(local.x, local.z) * kRadToDeg;
     in.steer = std::clamp(angle / std::max(vehicle->MaxSteerAt(forward), 1.0f), -1.0f, 1.0f);
+    if (SteeringWheel* w = wheel.Get(); w && w->isActiveAndEnabled()) {
+        w->Hold(in.steer);
+        in.steer = w->steer();
+    }
 
     float wanted = cruiseKmh;
     if (stopAtEnd) {

@@ -14,6 +14,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/OnScreenPedal.h"
+#include "platform/vehicle/SteeringWheel.h"
 
 namespace platform {
 
@@ -212,6 +213,7 @@ VehicleInput VehicleController::GatherInput() {
     in.throttle = pedal(gas);
     in.brake = pedal(brake);
     in.steer = pedal(right) - pedal(left);
+    if (const SteeringWheel* w = wheel.Get(); w && w->isActiveAndEnabled()) in.steer += w->steer();
 
     if (useKeyboard) {
         const bool up = Input::GetKey(Key::UpArrow) || Input::GetKey(Key::W);

@@ -13,6 +13,7 @@ namespace platform {
 
 class AudioSource;
 class OnScreenPedal;
+class SteeringWheel;
 class Rigidbody;
 class SceneObject;
 
@@ -39,6 +40,8 @@ public:
     Ref<OnScreenPedal> brake;
     Ref<OnScreenPedal> left;
     Ref<OnScreenPedal> right;
+    // The steering wheel of the wheel control scheme; steers while it is active.
+    Ref<SteeringWheel> wheel;
     bool useKeyboard = true;
     bool useGamepad = true;
 

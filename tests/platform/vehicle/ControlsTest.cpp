@@ -4,9 +4,12 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/vehicle/DriveTestWorld.h"
 #include "platform/vehicle/Minimap.h"
 #include "platform/vehicle/OnScreenPedal.h"
+#include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/Vibration.h"
 #include "platform/vehicle/VehicleCamera.h"
 
@@ -59,6 +62,46 @@ TEST(OnScreenPedal, DrivesTheCarItIsWiredTo) {
     right.Release();
     t.Seconds(0.5f);
     EXPECT_FLOAT_EQ(c.appliedInput().throttle, 0.0f);
+}
+
+TEST(SteeringWheel, TurnsWithTheThumbStopsAtItsLockAndSpringsBack) {
+    DriveTestWorld t;
+    Screen::SetSize(1280, 720);
+    SceneObject& o = t.world.CreateObject("SteeringWheel");
+    o.AddComponent<RectTransform>().SetPoint({0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto& wheel = o.AddComponent<SteeringWheel>();
+    const Vec2 centre = o.GetComponent<RectTransform>()->ScreenCenter();
+    PointerEvent e;
+    e.position = centre + Vec2{0, -80};  // the thumb on top of the rim
+    wheel.OnPointerDown(e);
+    struct Step {
+        Vec2 at;      // from the centre, screen pixels (y down)
+        float turn;   // degrees after the move
+    };
+    // Clockwise to the lock and on past it (the wheel stays there), then back: the
+    // wheel turns back at once, not only once the thumb has unwound the extra way.
+    for (const Step s : {Step{{80, 0}, 90}, Step{{0, 80}, 135}, Step{{-80, 0}, 135}, Step{{0, 80}, 45},
+                         Step{{80, 0}, -45}}) {
+        e.position = centre + s.at;
+        wheel.OnDrag(e);
+        EXPECT_NEAR(wheel.turnDegrees(), s.turn, 1e-3f) << s.at.x << "," << s.at.y;
+    }
+    EXPECT_NEAR(wheel.steer(), -1.0f / 3.0f, 1e-4f);
+    wheel.OnPointerUp(e);
+    t.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(wheel.steer(), 0.0f) << "let go, it springs back to straight";
+
+    // The car it is wired to steers by it.
+    SceneObject& car = t.Car();
+    VehicleController& c = DriveTestWorld::Controller(car);
+    c.wheel = Ref<SteeringWheel>(wheel);
+    SceneObject& gasObject = t.world.CreateObject("Gas");
+    auto& gas = gasObject.AddComponent<OnScreenPedal>();
+    c.gas = Ref<OnScreenPedal>(gas);
+    gas.Hold();
+    wheel.Hold(-1);
+    t.Seconds(2.0f);
+    EXPECT_LT(HeadingDegrees(car.transform()), -10.0f) << "steered left";
 }
 
 TEST(VehicleCamera, CyclesViewsAndFollowsBehindWithoutJitter) {
