@@ -25,6 +25,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/World.h"
 #include "platform/store/Prefs.h"
@@ -234,6 +235,16 @@ SceneObject& BuildStage(World& world) {
     Solid(world, "Ceiling", &stage, std::move(ceiling), Lit("ShowroomCeiling", Color::White(), 0), false);
     Solid(world, "LightStrips", &stage, std::move(strips),
           Material::Create(ShaderKind::Unlit, Color::Hex(0xfff6e6), "ShowroomStrip"), false);
+
+    // The house name on the backdrop, behind the car at the first view.
+    if (std::shared_ptr<Texture> name = ProceduralTextures::Text("BREVLO GARAGE", 96, kGold)) {
+        SceneObject& sign = world.CreateObject("Sign", &stage);
+        sign.transform().localPosition = {0, kDeck + 3.6f, 13.6f};
+        SpriteRenderer& sprite = sign.AddComponent<SpriteRenderer>();
+        const float width = 7;
+        sprite.size = {width, width * static_cast<float>(name->height()) / static_cast<float>(name->width())};
+        sprite.texture = std::move(name);
+    }
 
     SceneObject& table = world.CreateObject("Turntable", &stage);
     table.transform().localPosition = kStage;
