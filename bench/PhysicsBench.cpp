@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
+#include "platform/time/Time.h"
 #include "platform/vehicle/TrafficCar.h"
 #include "platform/vehicle/VehicleBuilder.h"
 #include "platform/vehicle/VehicleController.h"
@@ -42,7 +43,7 @@ struct Track {
     ~Track() { Log::SetQuiet(false); }
 
     void Step() {
-        world.time().Advance(PhysicsWorld::kFixedStep);
+        world.time().Advance(TimeState::kFixedDelta);
         world.RunStarts();
         world.time().inFixedStep = true;
         world.RunFixedUpdate();

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
 
 // The physics world's set-up and its step: bringing the scene's moves in, stepping
 // Bullet, and writing the bodies' poses back. Registration lives in
@@ -27,7 +28,7 @@ namespace {
 PhysicsWorld* gCurrent = nullptr;
 std::vector<const PhysicsWorld::Impl*> gLive;
 
-constexpr double kFixedStepD = 1.0 / 60.0;
+constexpr float kStep = TimeState::kFixedDelta;
 
 // Child parts are compared with a tolerance: their pose relative to a moving body is
 // recomputed every step and picks up rounding.
@@ -240,8 +241,8 @@ int PhysicsWorld::Step(World& world, float frameDelta) {
     impl.accumulator += std::max(frameDelta, 0.0f);
     int taken = 0;
     // The small tolerance keeps a frame of exactly 1/60 s from missing its step to rounding.
-    while (impl.accumulator + 1e-7 >= kFixedStepD && taken < kMaxStepsPerFrame) {
-        impl.accumulator -= kFixedStepD;
+    while (impl.accumulator + 1e-7 >= kStep && taken < kMaxStepsPerFrame) {
+        impl.accumulator -= kStep;
         TimeState& time = world.time();
         const bool wasFixed = time.inFixedStep;
         time.inFixedStep = true;
@@ -250,7 +251,7 @@ int PhysicsWorld::Step(World& world, float frameDelta) {
         time.inFixedStep = wasFixed;
         ++taken;
     }
-    if (impl.accumulator >= kFixedStepD) impl.accumulator = 0;  // too far behind: drop the backlog
+    if (impl.accumulator >= kStep) impl.accumulator = 0;  // too far behind: drop the backlog
     if (impl.accumulator < 0) impl.accumulator = 0;
     return taken;
 }
@@ -266,7 +267,7 @@ void PhysicsWorld::FixedStep(World& world) {
         r->preLinear = FromBt(r->object->getLinearVelocity());
         r->preAngular = FromBt(r->object->getAngularVelocity());
     }
-    impl.dynamics.stepSimulation(kFixedStep, 0, kFixedStep);
+    impl.dynamics.stepSimulation(kStep, 0, kStep);
     ++impl.steps;
     impl.SyncOut();
     std::vector<PendingEvent>& events = impl.stepEvents;
@@ -276,7 +277,7 @@ void PhysicsWorld::FixedStep(World& world) {
     time.inFixedStep = wasFixed;
 }
 
-void PhysicsWorld::StepBulletOnly() { impl_->dynamics.stepSimulation(kFixedStep, 0, kFixedStep); }
+void PhysicsWorld::StepBulletOnly() { impl_->dynamics.stepSimulation(kStep, 0, kStep); }
 
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->dynamics.setGravity(ToBt(g)); }
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->dynamics.getGravity()); }

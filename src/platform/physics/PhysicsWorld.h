@@ -15,14 +15,13 @@ class World;
 // current World registers here while it is active and enabled. The engine owns one;
 // components reach it through Current().
 //
-// Time: fixed steps of 1/60 s. Each fixed step (FixedStep) moves changed transforms into
+// Time: fixed steps of TimeState::kFixedDelta (1/60 s) of game time. Each fixed step (FixedStep) moves changed transforms into
 // the simulation, integrates, writes body poses back to their transforms and then
 // delivers the step's trigger and collision callbacks. Callbacks run after the
 // simulation has finished its step, so a callback may freely toggle kinematic flags,
 // teleport bodies or deactivate objects; those changes take effect at the next step.
 class PhysicsWorld {
 public:
-    static constexpr float kFixedStep = 1.0f / 60.0f;
     static constexpr int kMaxStepsPerFrame = 5;
 
     // Becomes current, and adopts the colliders and bodies already active in the current
@@ -40,7 +39,7 @@ public:
     // at most kMaxStepsPerFrame (a longer backlog is dropped rather than caught up). Each
     // step is World::RunFixedUpdate followed by FixedStep. Returns the steps taken.
     int Step(World& world, float frameDelta);
-    // One step of kFixedStep, with its callbacks. The engine calls RunFixedUpdate first.
+    // One fixed step, with its callbacks. The engine calls RunFixedUpdate first.
     void FixedStep(World& world);
     // Bullet's own step of this world and nothing around it: no transforms read or
     // written, no callbacks. Benchmarks set it against FixedStep to see what the

@@ -24,7 +24,10 @@ void TimeState::SetCurrent(TimeState* clock) { gClock = clock; }
 
 float Time::deltaTime() {
     const TimeState& t = State();
-    return t.inFixedStep ? TimeState::kFixedDelta * t.timeScale : t.delta;
+    // A slowed game takes its fixed steps less often, not shorter ones: each still
+    // simulates a whole step of game time. Frozen, it takes none.
+    if (t.inFixedStep) return t.timeScale > 0 ? TimeState::kFixedDelta : 0.0f;
+    return t.delta;
 }
 float Time::unscaledDeltaTime() { return State().unscaledDelta; }
 float Time::time() { return static_cast<float>(State().gameTime); }

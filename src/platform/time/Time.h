@@ -31,7 +31,7 @@ struct TimeState {
 // Valid while a world is current (see TimeState::Current).
 class Time {
 public:
-    // Inside a fixed physics step this is the fixed step.
+    // Inside a fixed physics step this is the fixed step (0 while time is frozen).
     static float deltaTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime() { return TimeState::kFixedDelta; }

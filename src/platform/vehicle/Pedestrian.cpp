@@ -1,3 +1,4 @@
+#include "platform/time/Time.h"
 #include "platform/vehicle/Pedestrian.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ void Pedestrian::Awake() {
 
 void Pedestrian::FixedUpdate() {
     if (!walking) return;
-    const float dt = PhysicsWorld::kFixedStep;
+    const float dt = TimeState::kFixedDelta;
     if (pause_ > 0) {
         pause_ -= dt;
         return;

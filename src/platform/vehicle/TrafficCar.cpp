@@ -1,3 +1,4 @@
+#include "platform/time/Time.h"
 #include "platform/vehicle/TrafficCar.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ void TrafficCar::FixedUpdate() {
     if (!driving || waypoints.empty()) return;
     const int n = static_cast<int>(waypoints.size());
     nextWaypoint = ((nextWaypoint % n) + n) % n;
-    const float dt = PhysicsWorld::kFixedStep;
+    const float dt = TimeState::kFixedDelta;
     const float v = speedKmh / 3.6f;
     Transform& t = transform();
     Vec3 position = t.position();

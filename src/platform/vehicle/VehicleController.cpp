@@ -204,7 +204,7 @@ float VehicleController::WheelSpinDegrees(int index) const {
 
 VehicleInput VehicleController::GatherInput() {
     if (external_) return *external_;
-    const float dt = PhysicsWorld::kFixedStep;
+    const float dt = TimeState::kFixedDelta;
     VehicleInput in;
     auto pedal = [](const Ref<OnScreenPedal>& ref) {
         const OnScreenPedal* p = ref.Get();
@@ -356,7 +356,7 @@ void VehicleController::FixedUpdate() {
         return;
     }
     const VehicleInput in = canControl ? GatherInput() : VehicleInput{};
-    ApplyDrive(in, PhysicsWorld::kFixedStep);
+    ApplyDrive(in, TimeState::kFixedDelta);
     ApplyAntiRoll();
 }
 

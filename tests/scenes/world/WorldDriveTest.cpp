@@ -9,6 +9,7 @@
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
 #include "platform/vehicle/VehicleAutopilot.h"
 #include "platform/vehicle/VehicleBuilder.h"
 #include "scenes/world/WorldLayout.h"
@@ -55,7 +56,7 @@ TEST(WorldDrive, AutopilotCrossesTheRiverBridgeOnLevelOnesRoute) {
         int frames = 0;
         const World::FrameSteps steps{.physics = [&] { physics.Step(world, world.time().delta); }};
         while (frames < 60 * 30 && !pilot.finished()) {
-            world.RunFrame(PhysicsWorld::kFixedStep, steps);
+            world.RunFrame(TimeState::kFixedDelta, steps);
             ++frames;
             const Vec3 p = car.transform().position();
             worstOff = std::max(worstOff, OffRoute(route, p));
