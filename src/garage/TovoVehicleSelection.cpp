@@ -226,7 +226,7 @@ void TovoVehicleSelection::OpenTab(Tab tab) {
         own = &stickersData;
         ownY = kStickersPanelY;
     }
-    const TweenSpec away{.target = {0, kPanelAwayY, 0}, .duration = kPanelAwaySeconds, .x = false, .z = false};
+    const TweenSettings away{.target = {0, kPanelAwayY, 0}, .duration = kPanelAwaySeconds, .x = false, .z = false};
     for (const Ref<SceneObject>* panel : {&paintData, &tyresData, &stickersData})
         if (panel != own)
             if (SceneObject* o = panel->Get()) Tween::Move(*o, away);

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void TweenRunner::Start(SceneObject& object, TweenKind kind, TweenSpec settings) {
+void TweenRunner::Start(SceneObject& object, TweenKind kind, TweenSettings settings) {
     Cancel(object.Id(), kind);
     Running t;
     t.object = object.Id();
@@ -32,7 +32,7 @@ bool TweenRunner::IsTweening(ObjectId object) const {
 
 void TweenRunner::Begin(SceneObject& object, Running& t) {
     Transform& tr = object.transform();
-    const TweenSpec& s = t.settings;
+    const TweenSettings& s = t.settings;
     auto masked = [&](Vec3 from) {
         return Vec3{s.x ? s.target.x : from.x, s.y ? s.target.y : from.y, s.z ? s.target.z : from.z};
     };
@@ -108,9 +108,9 @@ void TweenRunner::Update(float dt) {
 }
 
 namespace Tween {
-void Move(SceneObject& o, TweenSpec s) { detail::TweensOf(o).Start(o, TweenKind::Move, std::move(s)); }
-void Rotate(SceneObject& o, TweenSpec s) { detail::TweensOf(o).Start(o, TweenKind::Rotate, std::move(s)); }
-void Scale(SceneObject& o, TweenSpec s) { detail::TweensOf(o).Start(o, TweenKind::Scale, std::move(s)); }
+void Move(SceneObject& o, TweenSettings s) { detail::TweensOf(o).Start(o, TweenKind::Move, std::move(s)); }
+void Rotate(SceneObject& o, TweenSettings s) { detail::TweensOf(o).Start(o, TweenKind::Rotate, std::move(s)); }
+void Scale(SceneObject& o, TweenSettings s) { detail::TweensOf(o).Start(o, TweenKind::Scale, std::move(s)); }
 void Cancel(SceneObject& o) { detail::TweensOf(o).CancelAll(o.Id()); }
 }  // namespace Tween
 

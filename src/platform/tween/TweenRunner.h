@@ -20,9 +20,9 @@ TweenRunner& TweensOf(SceneObject& object);
 enum class TweenKind { Move, Rotate, Scale };
 enum class TweenLoop { None, PingPong };
 
-// What a tween does. For Rotate, `target` is Euler degrees. An axis left out of `axes`
+// What a tween does. For Rotate, `target` is Euler degrees. An axis switched off (x, y, z)
 // keeps the value it has when the tween begins.
-struct TweenSpec {
+struct TweenSettings {
     Vec3 target{0, 0, 0};
     float duration = 1;
     float delay = 0;
@@ -37,7 +37,7 @@ struct TweenSpec {
 // replaces the running one of that kind; tweens die with their object.
 class TweenRunner {
 public:
-    void Start(SceneObject& object, TweenKind kind, TweenSpec settings);
+    void Start(SceneObject& object, TweenKind kind, TweenSettings settings);
     void Cancel(ObjectId object, TweenKind kind);
     void CancelAll(ObjectId object);
     bool IsTweening(ObjectId object) const;
@@ -51,7 +51,7 @@ private:
     struct Running {
         ObjectId object;
         TweenKind kind;
-        TweenSpec settings;
+        TweenSettings settings;
         float elapsed = 0;  // seconds since the delay ran out; negative while waiting
         bool begun = false;
         Vec3 fromVec{0, 0, 0};
@@ -68,9 +68,9 @@ private:
 
 // Starting tweens from components reads best through these.
 namespace Tween {
-void Move(SceneObject& object, TweenSpec settings);
-void Rotate(SceneObject& object, TweenSpec settings);
-void Scale(SceneObject& object, TweenSpec settings);
+void Move(SceneObject& object, TweenSettings settings);
+void Rotate(SceneObject& object, TweenSettings settings);
+void Scale(SceneObject& object, TweenSettings settings);
 void Cancel(SceneObject& object);
 }  // namespace Tween
 

@@ -139,7 +139,7 @@ TEST_F(UiTest, TweenOnLocalYSlidesThePanel) {
     const float offScreenY = rt.ScreenCenter().y;
     EXPECT_LT(offScreenY, 0) << "y 682 above the centre is off the top of the screen";
 
-    TweenSpec settings;
+    TweenSettings settings;
     settings.target = {0, 245, 0};
     settings.duration = 0.5f;
     settings.x = settings.z = false;
