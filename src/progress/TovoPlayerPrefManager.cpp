@@ -1,8 +1,5 @@
 #include "progress/TovoPlayerPrefManager.h"
 
-#include <exception>
-#include <stdexcept>
-
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
@@ -35,16 +32,16 @@ void TovoPlayerPrefManager::Start() { platform::Log::Info("initialized PlayerPre
 TovoPlayerPrefManager* TovoPlayerPrefManager::Instance() {
     if (TovoPlayerPrefManager* current = _instance.Get()) return current;
     if (detached_) return detached_.get();
-    try {
-        platform::World* world = platform::World::CurrentOrNull();
-        if (!world) throw std::runtime_error("no world is running");
-        if (TovoPlayerPrefManager* found = world->FindObjectOfType<TovoPlayerPrefManager>()) _instance = found;
-        return _instance.Get();
-    } catch (const std::exception& e) {
-        platform::Log::Info(e.what());
+    platform::World* world = platform::World::CurrentOrNull();
+    if (!world) {
+        // Nowhere to look: say why, and hand out a bare instance of no scene object (the
+        // wallet lives in the store, so it works all the same).
+        platform::Log::Info("no world is running");
         detached_ = std::make_unique<TovoPlayerPrefManager>();
         return detached_.get();
     }
+    if (TovoPlayerPrefManager* found = world->FindObjectOfType<TovoPlayerPrefManager>()) _instance = found;
+    return _instance.Get();
 }
 
 void TovoPlayerPrefManager::SetGameCoins(int coins) { AddTo(keys::Coins, coins); }

@@ -97,7 +97,6 @@ struct Engine::Impl : public ScenarioActions {
     std::unique_ptr<JsonlAnalytics> jsonl;
     std::unique_ptr<MemoryAnalytics> analytics;
     std::unique_ptr<FakeClock> fakeClock;
-    std::unique_ptr<RecordingHaptics> haptics;
     EventSystem events;
     std::unique_ptr<SdlInput> sdlInput;
     PhysicsWorld physics;

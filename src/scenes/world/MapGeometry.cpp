@@ -14,11 +14,10 @@ std::vector<Vec2> FilletPath(const std::vector<Vec2>& input, const std::vector<f
         const int pieces = std::max(1, static_cast<int>(std::ceil(len / step)));
         for (int k = out.empty() ? 0 : 1; k <= pieces; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / pieces));
     };
-    // Corner i (interior, or every point of a closed path) becomes an arc from in[i] to outp[i].
-    const size_t corners = closed ? n : n;
-    std::vector<Vec2> arcIn(corners), arcOut(corners);
-    std::vector<Vec2> centre(corners);
-    std::vector<float> sweep(corners, 0.0f), rad(corners, 0.0f);
+    // Corner i (interior, or every point of a closed path) becomes an arc from arcIn[i] to arcOut[i].
+    std::vector<Vec2> arcIn(n), arcOut(n);
+    std::vector<Vec2> centre(n);
+    std::vector<float> sweep(n, 0.0f), rad(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         arcIn[i] = arcOut[i] = c[i];
         const bool interior = closed || (i > 0 && i + 1 < n);

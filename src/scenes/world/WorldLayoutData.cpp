@@ -147,14 +147,12 @@ void WorldLayout::BuildRoads() {
     AddRoad("RoadTown", {{-225.79f, 302.37f}, {-226, 180}, {-250, 40}, {-262, -60}, {-262, -132.09f}, {-303, -132.09f}},
             {80, 100, 80, 28}, {{0, 13.4f}, {-1, 0.65f}}, 8.0f);
     // Level 6 and 7: from the river yard north to the car park. Level 5 ends on it.
-    const int river = AddRoad("RoadRiverYard", {{432.4f, -72}, {432.4f, -5}, {416.45f, 22}, {416.45f, 38}}, {25, 25},
-                              {{0, 8.77f}, {-1, 8.85f}}, 8.0f);
-    (void)river;
+    AddRoad("RoadRiverYard", {{432.4f, -72}, {432.4f, -5}, {416.45f, 22}, {416.45f, 38}}, {25, 25},
+            {{0, 8.77f}, {-1, 8.85f}}, 8.0f);
     // Level 5: the storm road east from the western yard, over the river, into the river
     // yard from the west: no corner tighter than the loaded truck turns.
-    AddRoad("RoadStorm",
-                              {{-310, -163}, {-150, -163}, {100, -150}, {300, -152}, {380, -96}, {409, -96}},
-                              {40, 40, 30, 40}, {{0, 0.65f}, {-1, 8.77f}}, 8.0f);
+    AddRoad("RoadStorm", {{-310, -163}, {-150, -163}, {100, -150}, {300, -152}, {380, -96}, {409, -96}},
+            {40, 40, 30, 40}, {{0, 0.65f}, {-1, 8.77f}}, 8.0f);
     // Level 8: from the helipad down around the hill to the hill yard.
     AddRoad("RoadHill",
             {Vec2{1004.5f, 97.7f} + d8 * 8.0f, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, Vec2{941.16f, 159.7f} - d8 * 22.0f},
@@ -214,7 +212,7 @@ void WorldLayout::BuildRoutes() {
         }
         return out;
     };
-    const Vec2 d8 = Dir(-19.0f), d9 = Dir(-20.0f);
+    const Vec2 d9 = Dir(-20.0f);
     const Vec3 foot1 = RampFoot({-344.22f, 0.65f, -132.09f}, -90.0f);
     const Vec3 foot6 = RampFoot({432.41f, 8.77f, -91.029f}, 180.0f);
     const Vec3 foot10 = RampFoot({1481.055f, 6.5f, 442.25f}, 75.8f);
@@ -236,7 +234,6 @@ void WorldLayout::BuildRoutes() {
                        {30, 60, 40, 35});
     routes_[9] = route({{foot10.x, foot10.z}, {1442, 432.3f}, {1440, 318}, {1412.09f, 318}, {1412.09f, 341.6f}},
                        {22, 13, 13});
-    (void)d8;
 }
 
 }  // namespace brevlo::world
