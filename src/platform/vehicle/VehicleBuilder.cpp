@@ -1,7 +1,6 @@
 #include "platform/vehicle/VehicleBuilder.h"
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,7 +46,9 @@ MeshRenderer& Part(World& world, SceneObject& parent, const std::string& name, M
 
 // What a vehicle's wheels of one size share: the tyre, the hub, and the eight-sided
 // drum that casts the shadow of both (the shadow map cannot tell it from the tyre).
+// Default-made it holds nothing, with a radius no wheel has.
 struct WheelMeshes {
+    WheelMeshes() = default;
     WheelMeshes(float radius, float width, Color hubColour)
         : tyre(std::make_shared<Mesh>(MeshBuilder::Cylinder(radius, width, 14, Color::White()))),
           hub(std::make_shared<Mesh>(MeshBuilder::Cylinder(radius * 0.55f, 0.04f, 10, hubColour))),
@@ -55,7 +56,7 @@ struct WheelMeshes {
           radius(radius),
           width(width) {}
     std::shared_ptr<Mesh> tyre, hub, shadow;
-    float radius, width;
+    float radius = 0, width = 0;
 };
 
 Ref<SceneObject> Wheel(World& world, SceneObject& root, const std::string& name, const Vec3& centre,
@@ -77,11 +78,11 @@ std::vector<Ref<SceneObject>> Wheels(World& world, SceneObject& root, const Vehi
                                      std::span<const char* const> names, float width, const MaterialPtr& tyre,
                                      const VehicleLook& look) {
     std::vector<Ref<SceneObject>> wheels;
-    std::optional<WheelMeshes> meshes;
+    WheelMeshes meshes;
     for (size_t i = 0; i < tuning.wheels.size() && i < names.size(); ++i) {
         const WheelSetup& w = tuning.wheels[i];
-        if (!meshes || w.radius != meshes->radius) meshes.emplace(w.radius, width, look.hub);
-        wheels.push_back(Wheel(world, root, names[i], w.position, *meshes, tyre));
+        if (w.radius != meshes.radius) meshes = WheelMeshes(w.radius, width, look.hub);
+        wheels.push_back(Wheel(world, root, names[i], w.position, meshes, tyre));
     }
     return wheels;
 }

@@ -79,8 +79,11 @@ TEST(RoadProfile, KeepsEveryStepWithinTheGradeLimitAndMeetsItsPins) {
             const size_t pinned = index < 0 ? h.size() - 1 : static_cast<size_t>(index);
             EXPECT_FLOAT_EQ(h[pinned], height) << c.name << " pin " << index;
             // The run-out: level for 12 m either side, so a yard or junction meets it flat.
-            for (size_t i = 0; i < h.size(); ++i)
-                if (std::fabs(along[i] - along[pinned]) < 12.0f) EXPECT_FLOAT_EQ(h[i], height) << c.name << " sample " << i;
+            for (size_t i = 0; i < h.size(); ++i) {
+                if (std::fabs(along[i] - along[pinned]) < 12.0f) {
+                    EXPECT_FLOAT_EQ(h[i], height) << c.name << " sample " << i;
+                }
+            }
         }
     }
 }
