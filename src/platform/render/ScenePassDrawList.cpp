@@ -134,13 +134,18 @@ int ScenePass::Impl::GatherDraws(const Camera& cam, const Frustum& frustum, int 
     // Near and small first, huge (ground, roads) last, so early depth rejection
     // skips the hidden parts of the big surfaces: on a software rasterizer shading
     // pixels costs far more than switching programs or materials. Draws at about
-    // the same depth still group by program and material.
+    // the same depth still group by program, material and vertex array. Every key is
+    // one that each run hands out alike (never an address), and the last ones make the
+    // order total, so touching faces resolve the same way in every run.
     for (Draw& d : opaque) d.distance = std::floor((d.distance + d.item->radius) * 0.25f);
     std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
-        if (a.program != b.program) return a.program < b.program;
+        if (a.program != b.program) return a.program->nativeId() < b.program->nativeId();
         if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
-        return a.mesh < b.mesh;
+        const uint32_t va = a.mesh->vertexArray(), vb = b.mesh->vertexArray();
+        if (va != vb) return va < vb;
+        if (a.item != b.item) return a.item < b.item;  // gathering order: the hierarchy's
+        return a.submesh < b.submesh;
     });
 
     if (ShaderProgram* spriteProgram = shaders.Get(ProgramKind::Unlit, kProgramTextured)) {

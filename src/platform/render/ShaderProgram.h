@@ -31,6 +31,9 @@ public:
     // Compiles and links; on failure logs the GL message and returns false.
     bool Build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
     bool valid() const { return id_ != 0; }
+    // The GL program name: handed out in creation order, so it orders programs the same
+    // way every run (addresses would not).
+    uint32_t nativeId() const { return id_; }
     void Use() const;
 
     bool Has(Uniform u) const { return location(u) >= 0; }
