@@ -16,8 +16,8 @@ public:
     // The tags of the hazards: the scenes give them to the traffic and passers-by they build.
     static constexpr const char* kTrafficTag = "TrafficCar";
     static constexpr const char* kPublicTag = "Public";
-    static constexpr float kSplashVolume = 0.8f;
-    static constexpr float kCrashVolume = 0.85f;
+    static constexpr float kSplashVolume = 0.5f;
+    static constexpr float kCrashVolume = 0.5f;
 
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerStay(platform::Collider& other) override;

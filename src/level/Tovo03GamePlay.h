@@ -54,9 +54,9 @@ public:
     static constexpr float kBetweenFlashesSeconds = 5.0f;
     // Thunder follows a flash as it would from a strike a few hundred metres off.
     static constexpr float kThunderDelaySeconds = 0.7f;
-    static constexpr float kThunderVolume = 0.8f;
+    static constexpr float kThunderVolume = 0.6f;
     // The outcome's jingle or sting, over everything else of the level.
-    static constexpr float kStingerVolume = 0.75f;
+    static constexpr float kStingerVolume = 0.45f;
 
     // --- wired by the scene (declaration order of the level data) -------------------
     ObjectRef Caminfo;

@@ -14,7 +14,7 @@ namespace platform {
 class SoundEffects {
 public:
     // Volumes the game's event sounds play at.
-    static constexpr float kClickVolume = 0.5f;
+    static constexpr float kClickVolume = 0.4f;
     static constexpr float kEventVolume = 0.7f;
 
     // The synthesized clip of that name (SoundSynth) once, at `volume`. A sound that
