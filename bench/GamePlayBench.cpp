@@ -79,29 +79,33 @@ BENCHMARK(BM_GamePlayFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 // One fixed step of the level's physics as the engine takes it (transforms in, Bullet's
 // step, transforms out, contacts and callbacks), against Bullet's step alone on the
 // same dynamics world, the two alternating so that the machine's swings fall on both.
-// "ratio" is what the engine costs for every microsecond Bullet spends.
+// "ratio" is what the engine's step costs for every microsecond Bullet spends; the
+// game's fixed-update hooks (vehicles, traffic) run before each step, timed apart.
 void BM_GamePlayPhysicsAgainstBareBullet(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
     using Clock = std::chrono::steady_clock;
-    Clock::duration engine{}, bullet{};
+    Clock::duration hooks{}, engine{}, bullet{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         level.world->time().inFixedStep = true;
         level.world->RunFixedUpdate();
+        const auto t1 = Clock::now();
         level.physics->FixedStep(*level.world);
         level.world->time().inFixedStep = false;
-        const auto t1 = Clock::now();
-        level.physics->StepBulletOnly();
         const auto t2 = Clock::now();
-        engine += t1 - t0;
-        bullet += t2 - t1;
+        level.physics->StepBulletOnly();
+        const auto t3 = Clock::now();
+        hooks += t1 - t0;
+        engine += t2 - t1;
+        bullet += t3 - t2;
     }
-    const double n = static_cast<double>(state.iterations());
-    const double engineUs = std::chrono::duration<double, std::micro>(engine).count() / n;
-    const double bulletUs = std::chrono::duration<double, std::micro>(bullet).count() / n;
-    state.counters["engine_us"] = engineUs;
-    state.counters["bullet_us"] = bulletUs;
-    state.counters["ratio"] = engineUs / bulletUs;
+    const auto perStepUs = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["fixed_update_us"] = perStepUs(hooks);
+    state.counters["engine_us"] = perStepUs(engine);
+    state.counters["bullet_us"] = perStepUs(bullet);
+    state.counters["ratio"] = perStepUs(engine) / perStepUs(bullet);
 }
 BENCHMARK(BM_GamePlayPhysicsAgainstBareBullet)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 

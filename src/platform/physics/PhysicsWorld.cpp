@@ -76,6 +76,10 @@ Pose WorldPose(const Transform& transform) {
 
 PhysicsWorld::Impl::Impl() {
     dynamics.setGravity(btVector3(0, -9.81f, 0));
+    // Left to itself Bullet works out every object's bounds every step. A static
+    // collider never moves (one that does is rebuilt kinematic, and kinematic objects
+    // never sleep), and a body moved from outside is woken, so only awake objects need it.
+    dynamics.setForceUpdateAllAabbs(false);
     gLive.push_back(this);
 }
 
@@ -123,6 +127,8 @@ void PhysicsWorld::Impl::TeleportBody(PhysicsRecord& r) {
 // --- Impl: the step ---------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::SyncIn() {
+    // Nothing here moves an object, so each transform's version is worked out once.
+    const Transform::VersionPass pass;
     std::vector<Collider*> retype;
     for (size_t i = 0; i < records.size(); ++i) {
         PhysicsRecord& r = *records[i];

@@ -18,8 +18,13 @@ namespace {
 
 // One counter for every transform in the process; only the game thread moves objects.
 uint64_t gLastStamp = 0;
+// The open VersionPass (0: none); each pass gets a new number.
+uint64_t gPass = 0, gLastPass = 0;
 
 }  // namespace
+
+Transform::VersionPass::VersionPass() { gPass = ++gLastPass; }
+Transform::VersionPass::~VersionPass() { gPass = 0; }
 
 uint64_t Transform::LocalVersion() const {
     if (localPosition != seen_.position || localRotation != seen_.rotation || localScale != seen_.scale ||
@@ -31,8 +36,13 @@ uint64_t Transform::LocalVersion() const {
 }
 
 uint64_t Transform::WorldVersion() const {
+    if (gPass != 0 && pass_ == gPass) return passVersion_;
     uint64_t version = LocalVersion();
-    for (const Transform* p = parent(); p; p = p->parent()) version = std::max(version, p->LocalVersion());
+    if (const Transform* p = parent()) version = std::max(version, p->WorldVersion());
+    if (gPass != 0) {
+        pass_ = gPass;
+        passVersion_ = version;
+    }
     return version;
 }
 

@@ -80,6 +80,18 @@ public:
     // hierarchy, no matrix. A value written and written back between asks is no change.
     uint64_t WorldVersion() const;
 
+    // While one is open, each transform's world version is worked out once and then
+    // remembered: for a system that asks about hundreds of objects under a few shared
+    // parents (the physics adapter, every step). Hazard: nothing may move an object while
+    // it is open, or the move goes unseen until the next pass.
+    class VersionPass {
+    public:
+        VersionPass();
+        ~VersionPass();
+        VersionPass(const VersionPass&) = delete;
+        VersionPass& operator=(const VersionPass&) = delete;
+    };
+
 private:
     friend class World;
 
@@ -100,6 +112,8 @@ private:
     };
     mutable Seen seen_;
     mutable uint64_t localVersion_ = 0;
+    mutable uint64_t passVersion_ = 0;  // the world version, as the pass below found it
+    mutable uint64_t pass_ = 0;
 };
 
 }  // namespace platform
