@@ -1,9 +1,12 @@
 #include "scenes/BootScene.h"
 
 #include "frontend/BootSplash.h"
+#include "frontend/LoadingDots.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/MenuArt.h"
+#include "scenes/MenuKit.h"
 #include "scenes/UiKit.h"
 
 namespace brevlo {
@@ -14,10 +17,22 @@ void BuildBootScene(World& world) {
     SceneObject& canvas = ui::Canvas(world, "Canvas");
     SceneObject& splash = ui::Fill(canvas, "UserSplash");
     ui::Panel(splash, ui::palette::Night);
-    SceneObject& title = ui::Node(splash, "Title", {0.5f, 0.5f}, {0, 40}, {900, 140});
-    ui::Label(title, "BREVLO", 120, TextAnchor::MiddleCenter, ui::palette::Accent, true);
-    SceneObject& subtitle = ui::Node(splash, "Subtitle", {0.5f, 0.5f}, {0, -60}, {900, 60});
-    ui::Label(subtitle, "Car Transport Truck", 40, TextAnchor::MiddleCenter, ui::palette::Ink);
+    // The picture covers the screen; on a screen wider than 16:9 the navy shows at the sides.
+    SceneObject& picture = ui::Fill(splash, "SplashPicture");
+    MenuKit::Picture(picture, MenuArt::Splash()).raycastTarget = false;
+    MenuKit::Logo(splash, {0.5f, 1}, {0, -150}, 1.0f);
+
+    SceneObject& word = ui::Node(splash, "Loading", {0.5f, 0}, {-16, 56}, {200, 40});
+    Text& loading = ui::Label(word, "LOADING", 26, TextAnchor::MiddleRight, ui::palette::Ink, true);
+    loading.outline = true;
+    loading.outlineColor = Color{0.05f, 0.08f, 0.18f, 0.8f};
+    SceneObject& dots = ui::Node(splash, "LoadingDots", {0.5f, 0}, {116, 56}, {60, 40});
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& dot = ui::Node(dots, "Dot" + std::to_string(i), {0, 0.5f}, {8 + i * 18.0f, -7}, {12, 12});
+        ui::Panel(dot, ui::palette::Ink, 6).raycastTarget = false;
+        if (i > 0) dot.SetActive(false);
+    }
+    dots.AddComponent<LoadingDots>();
     splash.SetActive(false);  // the splash component shows it on its first frame
 
     SceneObject& director = world.CreateObject("BootSplash");

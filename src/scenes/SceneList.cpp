@@ -4,7 +4,8 @@
 #include "scenes/BootScene.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/PlaceholderScenes.h"
+#include "scenes/LevelSelectionScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/TrackScene.h"
 #include "scenes/VehicleSelectionScene.h"
 #include "scenes/world/WorldPreviewScene.h"
@@ -13,8 +14,8 @@ namespace brevlo {
 
 void RegisterScenes(platform::SceneManager& scenes) {
     scenes.Register("TovoBoot", BuildBootScene);
-    scenes.Register("TovoMainMenu", BuildMainMenuPlaceholder);
-    scenes.Register("TovoLevelSelection", BuildLevelSelectionPlaceholder);
+    scenes.Register("TovoMainMenu", BuildMainMenuScene);
+    scenes.Register("TovoLevelSelection", BuildLevelSelectionScene);
     scenes.Register("TovoVehicleSelection", BuildVehicleSelectionScene);
     scenes.Register("TovoGamePlay", BuildGamePlayScene);
     scenes.RegisterExtra("gallery", BuildGalleryScene);

@@ -10,8 +10,11 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/app/AndroidShare.h"
 #include "platform/app/Application.h"
+#include "platform/app/ClipboardShare.h"
 #include "platform/app/ScenarioRunner.h"
+#include "platform/app/SdlUrlOpener.h"
 #include "platform/app/Settings.h"
 #include "platform/scene/World.h"
 #include "platform/services/Analytics.h"
@@ -82,6 +85,34 @@ std::filesystem::path MakeScratchDir() {
     return std::filesystem::temp_directory_path() / "brevlo-scenario";
 }
 
+// A scenario must never start a browser or touch the desktop's clipboard. These answer
+// as a desktop without a store app would (market addresses find no handler) and log
+// what they were asked, so a script can expect it.
+class ScenarioUrlOpener final : public UrlOpener {
+public:
+    bool Open(std::string_view url) override {
+        const std::string address(url);
+        if (!IsAllowed(address)) {
+            Log::Error("not opening " + address + ": only http, https and market addresses are opened");
+            return false;
+        }
+        if (address.rfind("market://", 0) == 0) {
+            Log::Info("nothing on this device opens " + address);
+            return false;
+        }
+        Log::Info("opened " + address);
+        return true;
+    }
+};
+
+class ScenarioShare final : public ShareService {
+public:
+    void ShareText(std::string_view text) override {
+        Log::Info("share: copied the share text to the clipboard: " + std::string(text));
+    }
+    bool copiesToClipboard() const override { return true; }
+};
+
 }  // namespace
 
 struct Engine::Impl : public ScenarioActions {
@@ -97,6 +128,8 @@ struct Engine::Impl : public ScenarioActions {
     std::unique_ptr<JsonlAnalytics> jsonl;
     std::unique_ptr<MemoryAnalytics> analytics;
     std::unique_ptr<FakeClock> fakeClock;
+    std::unique_ptr<UrlOpener> urlOpener;
+    std::unique_ptr<ShareService> share;
     EventSystem events;
     std::unique_ptr<SdlInput> sdlInput;
     PhysicsWorld physics;
@@ -258,6 +291,20 @@ int Engine::Impl::Setup() {
     }
     Prefs::Install(store.get());
     Settings::Install(settings.get());
+
+    if (options.script) {
+        urlOpener = std::make_unique<ScenarioUrlOpener>();
+        share = std::make_unique<ScenarioShare>();
+    } else {
+        urlOpener = std::make_unique<SdlUrlOpener>();
+#ifdef __ANDROID__
+        share = std::make_unique<AndroidShare>();
+#else
+        share = std::make_unique<ClipboardShare>();
+#endif
+    }
+    UrlOpener::SetCurrent(urlOpener.get());
+    ShareService::SetCurrent(share.get());
 
     jsonl = std::make_unique<JsonlAnalytics>(dataDir / "analytics.jsonl");
     analytics = std::make_unique<MemoryAnalytics>(jsonl.get());
@@ -450,6 +497,8 @@ void Engine::Impl::Teardown() {
     Settings::Install(nullptr);
     settings.reset();
     AnalyticsClient::SetCurrent(nullptr);
+    UrlOpener::SetCurrent(nullptr);
+    ShareService::SetCurrent(nullptr);
     WallClock::SetCurrent(nullptr);
     Log::CloseFile();
     if (scratchData) {

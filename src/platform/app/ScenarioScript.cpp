@@ -14,6 +14,7 @@
 #include "platform/services/WallClock.h"
 
 namespace platform {
+
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
@@ -151,7 +152,7 @@ std::string Check(ScenarioCommand& c) {
     } else if (v == "set-controls") {
         if (a.size() != 1 || (a[0] != "wheel" && a[0] != "buttons")) return "set-controls takes wheel or buttons";
     } else if (v == "key" || v == "key-down" || v == "key-up") {
-        if (a.size() != 1 || !ScenarioKey(a[0])) return v + " takes a key: a letter, a digit, Up, Down, Left, Right, Space, Return or Escape";
+        if (a.size() != 1 || !ScenarioKey(a[0])) return v + " takes a key: a letter, a digit, Up, Down, Left, Right, Space, Return, Escape, Tab or Shift";
     } else if (v == "expect") {
         static const std::set<std::string> kinds = {"scene",    "key",      "text-key", "active",   "text",
                                                     "log",      "event",    "no-event", "no-log",   "time-scale",
@@ -206,7 +207,8 @@ std::optional<Key> ScenarioKey(std::string_view name) {
         return static_cast<Key>(static_cast<int>(Key::Alpha0) + (name[0] - '0'));
     static const std::pair<std::string_view, Key> kNamed[] = {
         {"Up", Key::UpArrow}, {"Down", Key::DownArrow}, {"Left", Key::LeftArrow}, {"Right", Key::RightArrow},
-        {"Space", Key::Space}, {"Return", Key::Return}, {"Escape", Key::Escape},
+        {"Space", Key::Space}, {"Return", Key::Return}, {"Escape", Key::Escape}, {"Tab", Key::Tab},
+        {"Shift", Key::LeftShift},
     };
     for (const auto& [n, key] : kNamed)
         if (n == name) return key;

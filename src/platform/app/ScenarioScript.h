@@ -46,7 +46,7 @@ ScenarioParse ParseScenario(const std::filesystem::path& file);
 ScenarioParse ParseScenarioText(const std::string& text, const std::string& fileName);
 
 // A key by the name scenarios use: a letter, a digit, "Up", "Down", "Left", "Right",
-// "Space", "Return", "Escape"; nothing for another name.
+// "Space", "Return", "Escape", "Tab", "Shift"; nothing for another name.
 std::optional<Key> ScenarioKey(std::string_view name);
 
 // Splits a line into words; "double quoted" words may hold spaces and \" escapes.

@@ -23,6 +23,9 @@ class ShareService {
 public:
     virtual ~ShareService() = default;
     virtual void ShareText(std::string_view text) = 0;
+    // True where sharing means copying to the clipboard, so the game tells the player
+    // the text is ready to paste.
+    virtual bool copiesToClipboard() const { return false; }
     static ShareService& Current();
     static void SetCurrent(ShareService* share);
 };
@@ -47,8 +50,10 @@ public:
 class RecordingShare final : public ShareService {
 public:
     void ShareText(std::string_view text) override { last = text; ++count; }
+    bool copiesToClipboard() const override { return asClipboard; }
     std::string last;
     int count = 0;
+    bool asClipboard = false;  // answer as the desktop's clipboard share would
 };
 
 class RecordingHaptics final : public Haptics {

@@ -27,12 +27,13 @@ TEST(ScenarioScript, RejectsBadLinesWithFileAndLine) {
         const char* line;
     } cases[] = {{"wait"}, {"wait soon"}, {"wait -1"}, {"frames 1.5"}, {"click"}, {"slide lifterSlider high"},
                  {"set-key CurrentLevel five"}, {"clock 30h"}, {"teleport cars0 1 2 3"}, {"expect"},
-                 {"expect colour red"}, {"expect active pausePanel maybe"}, {"expect key LevelLock"}, {"jump"}};
+                 {"expect colour red"}, {"expect active pausePanel maybe"}, {"expect key LevelLock"}, {"jump"},
+                 {"key"}, {"key F13"}, {"key Escape Return"}};
     for (const Case& c : cases) {
         const ScenarioParse p = ParseScenarioText(std::string("frames 1\n# note\n") + c.line + "\n", "s.scn");
         EXPECT_EQ(p.error.rfind("s.scn:3: ", 0), 0u) << c.line << " -> " << p.error;
     }
-    EXPECT_EQ(ParseScenarioText("set-key CurrentLevel 5\nclock +30h\nteleport cars0 -344.2 2.3 -132.1 90\n", "ok").error,
+    EXPECT_EQ(ParseScenarioText("set-key CurrentLevel 5\nclock +30h\nteleport cars0 -344.2 2.3 -132.1 90\nkey Tab\n", "ok").error,
               "");
 }
 

@@ -1,0 +1,178 @@
+#include "scenes/LevelSelectionScene.h"
+
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "frontend/DemoDirector.h"
+#include "frontend/LoadingDots.h"
+#include "frontend/MenuNavigator.h"
+#include "frontend/TovoLevelController.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progress/ProgressKeys.h"
+#include "scenes/MenuArt.h"
+#include "scenes/MenuBackdrop.h"
+#include "scenes/MenuKit.h"
+#include "scenes/UiKit.h"
+
+namespace brevlo {
+
+using namespace platform;
+
+namespace {
+
+// Pages sit this far apart along the list, wider than the widest phone screen is at
+// 720 units high, so the neighbouring pages are always out of view.
+constexpr float kPageWidth = 1700;
+constexpr Vec2 kCardSize{228, 300};
+constexpr float kCardGap = 262;
+constexpr float kFlyInDrop = 760;  // cards start this far below their place
+
+constexpr Color kCard = Color::Hex(0x3a86ff);
+
+// A level card: a key-like button with the level's number and mission, and its lock
+// overlay (a child, so it flies in with the card).
+Button& LevelCard(SceneObject& content, int level, TovoLevelController& controller, Ref<SceneObject>& lock) {
+    const int index = level - 1;
+    const int page = index / TovoLevelController::kLevelsPerPage;
+    const int slot = index % TovoLevelController::kLevelsPerPage;
+    const Vec2 rest{page * kPageWidth + (slot - 1.5f) * kCardGap, 0};
+    SceneObject& place = ui::Node(content, "btnPos" + std::to_string(index), {0.5f, 0.5f}, rest, kCardSize);
+    controller.btnPos.push_back(place.GetComponent<RectTransform>());
+
+    Button& card = MenuKit::Button(content, "OnClick" + std::to_string(level), "", {0.5f, 0.5f},
+                                   rest - Vec2{0, kFlyInDrop}, kCardSize, kCard, [&controller, level] { controller.OnClick(level); });
+    SceneObject& face = card.gameObject().transform().Find("Face")->gameObject();
+    SceneObject& word = ui::Node(face, "LevelWord", {0.5f, 1}, {0, -40}, {210, 40});
+    ui::Label(word, "LEVEL", 30, TextAnchor::MiddleCenter, Color{1, 1, 1, 0.85f}, true);
+    SceneObject& number = ui::Node(face, "Number", {0.5f, 0.5f}, {0, 16}, {210, 130});
+    Text& digits = ui::Label(number, std::to_string(level), 112, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    digits.outline = true;
+    digits.outlineColor = Color::Hex(0x1d3f8a);
+    digits.outlineWidth = 4;
+    digits.shadowOffset = {0, -6};
+    SceneObject& mission = ui::Node(face, "Mission", {0.5f, 0}, {0, 42}, {206, 52});
+    ui::Panel(mission, Color{0.05f, 0.1f, 0.3f, 0.35f}, 16).raycastTarget = false;
+    SceneObject& missionText = ui::Fill(mission, "Text");
+    Text& what = ui::Label(missionText, TovoLevelController::MissionName(level), 21, TextAnchor::MiddleCenter,
+                           ui::palette::Ink, true);
+    what.wrap = false;
+
+    SceneObject& locked = ui::Node(card.gameObject(), "locks" + std::to_string(index), {0.5f, 0.5f}, {0, 0}, kCardSize);
+    ui::Panel(locked, Color{0.04f, 0.06f, 0.14f, 0.72f}, kCardSize.y * 0.3f).raycastTarget = false;
+    SceneObject& padlock = ui::Node(locked, "Padlock", {0.5f, 0.5f}, {0, 10}, {130, 130});
+    MenuKit::Picture(padlock, MenuArt::Padlock()).raycastTarget = false;
+    lock = &locked;
+    controller.levelBtns.push_back(&card.gameObject());
+    return card;
+}
+
+void BuildLoadingPanel(SceneObject& canvas, TovoLevelController& controller) {
+    SceneObject& loading = ui::Fill(canvas, "loading");
+    Image& picture = MenuKit::Picture(loading, MenuArt::Splash());
+    picture.preserveAspect = false;
+    SceneObject& shade = ui::Fill(loading, "Shade");
+    Image& vignette = MenuKit::Picture(shade, MenuArt::Vignette());
+    vignette.preserveAspect = false;
+    vignette.raycastTarget = false;
+
+    SceneObject& title = ui::Node(loading, "levelTitle", {0.5f, 1}, {0, -70}, {1100, 70});
+    Text& heading = ui::Label(title, "", 50, TextAnchor::MiddleCenter, ui::palette::Accent, true);
+    heading.outline = true;
+    heading.outlineColor = Color::Hex(0x6b3a00);
+    heading.outlineWidth = 3;
+    heading.wrap = false;
+    controller.levelTitle = &heading;
+
+    SceneObject& track = ui::Node(loading, "Track", {0.5f, 0}, {0, 140}, {760, 44});
+    ui::Panel(track, Color{0.02f, 0.04f, 0.1f, 0.8f}, 22);
+    SceneObject& bar = ui::Node(track, "inner", {0.5f, 0.5f}, {0, 0}, {748, 32});
+    Image& fill = ui::Panel(bar, ui::palette::Accent, 16);
+    fill.fillMethod = Image::FillMethod::Horizontal;
+    fill.SetFillAmount(0);
+    controller.inner = &fill;
+    SceneObject& percent = ui::Fill(track, "loadText");
+    Text& label = ui::Label(percent, "0%", 26, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    label.outline = true;
+    label.outlineColor = Color{0, 0, 0, 0.6f};
+    controller.loadText = &label;
+
+    SceneObject& word = ui::Node(loading, "Loading", {0.5f, 0}, {-16, 80}, {200, 44});
+    ui::Label(word, "LOADING", 28, TextAnchor::MiddleRight, ui::palette::Ink, true);
+    SceneObject& dots = ui::Node(loading, "LoadingDots", {0.5f, 0}, {116, 80}, {60, 44});
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& dot = ui::Node(dots, "Dot" + std::to_string(i), {0, 0.5f}, {8 + i * 18.0f, -8}, {12, 12});
+        ui::Panel(dot, ui::palette::Ink, 6).raycastTarget = false;
+        if (i > 0) dot.SetActive(false);
+    }
+    dots.AddComponent<LoadingDots>();
+
+    SceneObject& tip = ui::Node(loading, "Tip", {0.5f, 0}, {0, 36}, {1100, 36});
+    ui::Label(tip, "Tip: keep to your lane and take the ramp slowly - a careless driver ends up in the water.", 22,
+              TextAnchor::MiddleCenter, ui::palette::Muted, false);
+    loading.SetActive(false);
+    controller.loading = &loading;
+}
+
+}  // namespace
+
+void BuildLevelSelectionScene(World& world) {
+    MenuBackdrop::Build(world);
+
+    SceneObject& director = world.CreateObject("TovoLevelController");
+    TovoLevelController& controller = director.AddComponent<TovoLevelController>();
+
+    SceneObject& canvas = ui::Canvas(world, "Canvas");
+    SceneObject& shade = ui::Fill(canvas, "Shade");
+    ui::Panel(shade, Color{0.03f, 0.06f, 0.15f, 0.45f}).raycastTarget = false;
+
+    SceneObject& list = ui::Fill(canvas, "levelselection");
+    SceneObject& heading = ui::Node(list, "Title", {0.5f, 1}, {0, -64}, {800, 80});
+    Text& title = ui::Label(heading, "SELECT LEVEL", 58, TextAnchor::MiddleCenter, ui::palette::Accent, true);
+    title.outline = true;
+    title.outlineColor = Color::Hex(0x6b3a00);
+    title.outlineWidth = 3;
+    Button& back = MenuKit::Button(list, "GotoMenu", "\u2190 BACK", {0, 1}, {110, -64}, {170, 68},
+                                   Color::Hex(0x33456e), [&controller] { controller.GotoMenu(); });
+
+    SceneObject& content = ui::Node(list, "content", {0.5f, 0.5f}, {0, -20}, {1280, kCardSize.y});
+    for (int level = 1; level <= keys::kLevelCount; ++level) {
+        Ref<SceneObject> lock;
+        LevelCard(content, level, controller, lock);
+        controller.locks.push_back(lock);
+    }
+    controller.content = &content;
+    for (int page = 0; page < 3; ++page) controller.pos.push_back({-page * kPageWidth, 0});
+
+    for (auto [name, x, glyph] : {std::tuple{"PreviousPage", 70.0f, "\u2190"}, std::tuple{"NextPage", -70.0f, "\u2192"}}) {
+        const bool next = std::string_view(name) == "NextPage";
+        Button& arrow = MenuKit::Button(list, name, glyph, {next ? 1.0f : 0.0f, 0.5f}, {x, -20}, {80, 104},
+                                        Color::Hex(0x33456e), [&controller, next] {
+                                            if (next) {
+                                                controller.NextPage();
+                                            } else {
+                                                controller.PreviousPage();
+                                            }
+                                        });
+        arrow.gameObject().transform().Find("Face/Text")->gameObject().GetComponent<Text>()->fontSize = 46;
+    }
+    for (int page = 0; page < 3; ++page) {
+        SceneObject& dot = ui::Node(list, "pageDots" + std::to_string(page), {0.5f, 0}, {(page - 1) * 34.0f, 86}, {18, 18});
+        controller.pageDots.push_back(&ui::Panel(dot, Color::White(), 9));
+    }
+    SceneObject& hint = ui::Node(list, "Hint", {0.5f, 0}, {0, 44}, {900, 34});
+    ui::Label(hint, "Win a level to open the next one", 22, TextAnchor::MiddleCenter, ui::palette::Muted, true);
+    controller.levelselection = &list;
+
+    BuildLoadingPanel(canvas, controller);
+
+    MenuNavigator& navigator = MenuKit::Navigator(world);
+    navigator.backButton = &back;
+    DemoDirector::Ensure(world);
+}
+
+}  // namespace brevlo
