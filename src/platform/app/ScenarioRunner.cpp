@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
+#include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
@@ -246,6 +249,17 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         const VehicleController* vehicle = o ? o->GetComponent<VehicleController>() : nullptr;
         if (!vehicle) Fail(c, "no vehicle '" + a[1] + "'");
         else if (vehicle->speed >= c.reals[0]) Fail(c, a[1] + " drives at " + std::to_string(vehicle->speed) + " km/h");
+    } else if (kind == "data-file") {
+        // Only a plain name inside the data folder: a script never reads elsewhere.
+        const std::filesystem::path name(a[1]);
+        if (name.has_parent_path() || name.is_absolute() || a[1] == ".." || a[1] == ".") {
+            Fail(c, a[1] + " is not a file name of the data folder");
+        } else {
+            std::ifstream in(Application::dataPath() / name, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (!in.is_open()) Fail(c, "no file " + a[1] + " in the data folder");
+            else if (text.find(a[2]) == std::string::npos) Fail(c, a[1] + " holds no \"" + a[2] + "\"");
+        }
     } else if (kind == "vibrated") {
         const bool got = Vibration::Count() > 0;
         if (got != (a[1] == "true")) Fail(c, got ? "the device vibrated" : "the device did not vibrate");

@@ -157,10 +157,10 @@ std::string Check(ScenarioCommand& c) {
         static const std::set<std::string> kinds = {"scene",    "key",      "text-key", "active",   "text",
                                                     "log",      "event",    "no-event", "no-log",   "time-scale",
                                                     "vibrated", "playing",  "sound",    "no-sound", "speed-below",
-                                                    "quit"};
+                                                    "quit",     "data-file"};
         if (a.empty() || !kinds.count(a[0]))
             return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, "
-                   "vibrated, playing, sound, no-sound, speed-below, quit)";
+                   "vibrated, playing, sound, no-sound, speed-below, quit, data-file)";
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log" || k == "sound" ||
             k == "no-sound") {
@@ -177,6 +177,8 @@ std::string Check(ScenarioCommand& c) {
             if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect active takes an object and true or false";
         } else if (k == "playing") {
             if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect playing takes an object and true or false";
+        } else if (k == "data-file") {
+            if (a.size() != 3) return "expect data-file takes a file of the data folder and a text it holds";
         } else if (k == "vibrated") {
             if (a.size() != 2 || (a[1] != "true" && a[1] != "false")) return "expect vibrated takes true or false";
         } else if (k == "speed-below") {
