@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "level/LevelKit.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "progress/CustomAnalytics.h"
@@ -12,14 +13,6 @@
 namespace brevlo {
 
 using namespace platform;
-
-namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.Get()) o->SetActive(active);
-}
-
-}  // namespace
 
 void TovoMainMenu::Start() {
     Time::SetTimeScale(1);
@@ -34,8 +27,8 @@ void TovoMainMenu::Play() {
 }
 
 void TovoMainMenu::Exit() {
-    SetActive(MAINMNNU, false);
-    SetActive(exitPanel, true);
+    LevelKit::SetActive(MAINMNNU, false);
+    LevelKit::SetActive(exitPanel, true);
     CustomAnalytics::logLevelStarted("Exit ", "");
 }
 
@@ -45,25 +38,25 @@ void TovoMainMenu::Yes() {
 }
 
 void TovoMainMenu::No() {
-    SetActive(MAINMNNU, true);
-    SetActive(exitPanel, false);
+    LevelKit::SetActive(MAINMNNU, true);
+    LevelKit::SetActive(exitPanel, false);
     CustomAnalytics::logLevelStarted("Exit_No", "");
 }
 
-void TovoMainMenu::FalseExitPanel() { SetActive(exitPanel, false); }
+void TovoMainMenu::FalseExitPanel() { LevelKit::SetActive(exitPanel, false); }
 
 void TovoMainMenu::Moreapppanel() {
-    SetActive(moreapps, true);
+    LevelKit::SetActive(moreapps, true);
     ShowButtons(false);
 }
 
 void TovoMainMenu::crossMoreapppanel() {
-    SetActive(moreapps, false);
+    LevelKit::SetActive(moreapps, false);
     ShowButtons(true);
 }
 
 void TovoMainMenu::crossRateuspanel() {
-    SetActive(RateUSx, false);
+    LevelKit::SetActive(RateUSx, false);
     ShowButtons(true);
 }
 
@@ -78,7 +71,7 @@ void TovoMainMenu::MoreApps() {
 }
 
 void TovoMainMenu::ShowButtons(bool shown) {
-    for (const Ref<SceneObject>& button : btns) SetActive(button, shown);
+    for (const Ref<SceneObject>& button : btns) LevelKit::SetActive(button, shown);
 }
 
 

@@ -2,43 +2,36 @@
 
 #include <cstddef>
 
+#include "level/LevelKit.h"
 #include "platform/scene/World.h"
 
 namespace brevlo {
 
 using namespace platform;
 
-namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.Get()) o->SetActive(active);
-}
-
-}  // namespace
-
-void TovoMainMenuScript::MoreApps() { SetActive(MoreAppsPanel, true); }
-void TovoMainMenuScript::OnCancel() { SetActive(MoreAppsPanel, false); }
-void TovoMainMenuScript::RateUs() { SetActive(RateUsPanel, true); }
+void TovoMainMenuScript::MoreApps() { LevelKit::SetActive(MoreAppsPanel, true); }
+void TovoMainMenuScript::OnCancel() { LevelKit::SetActive(MoreAppsPanel, false); }
+void TovoMainMenuScript::RateUs() { LevelKit::SetActive(RateUsPanel, true); }
 
 void TovoMainMenuScript::ActivateStars(int i) {
-    SetActive(submitButton, false);
-    SetActive(ThanksText, false);
-    for (const Ref<SceneObject>& star : FilledStars) SetActive(star, false);
+    LevelKit::SetActive(submitButton, false);
+    LevelKit::SetActive(ThanksText, false);
+    for (const Ref<SceneObject>& star : FilledStars) LevelKit::SetActive(star, false);
     if (i < 0) {
-        SetActive(ThanksText, true);
+        LevelKit::SetActive(ThanksText, true);
         return;
     }
     // The empty stars stay underneath, so an unlit star reads as empty.
     for (std::size_t k = 0; k <= static_cast<std::size_t>(i) && k < FilledStars.size(); ++k)
-        SetActive(FilledStars[k], true);
-    SetActive(i >= kSubmitFromStar ? submitButton : ThanksText, true);
+        LevelKit::SetActive(FilledStars[k], true);
+    LevelKit::SetActive(i >= kSubmitFromStar ? submitButton : ThanksText, true);
 }
 
 void TovoMainMenuScript::OnReset() {
-    for (const Ref<SceneObject>& star : EmptyStars) SetActive(star, true);
-    for (const Ref<SceneObject>& star : FilledStars) SetActive(star, false);
-    SetActive(submitButton, false);
-    SetActive(ThanksText, false);
+    for (const Ref<SceneObject>& star : EmptyStars) LevelKit::SetActive(star, true);
+    for (const Ref<SceneObject>& star : FilledStars) LevelKit::SetActive(star, false);
+    LevelKit::SetActive(submitButton, false);
+    LevelKit::SetActive(ThanksText, false);
 }
 
 void TovoMainMenuScript::EnableMenu(SceneObject& menu) { menu.SetActive(!menu.activeSelf()); }
