@@ -197,7 +197,9 @@ TEST_F(LevelSelectionTest, TheBarFillsAtFifteenPercentASecondFromTheClick) {
     RunUntil(1);
     controller->OnClick(1);
     EXPECT_EQ(controller->loadText->text, "");
-    RunUntil(3);
+    // Two seconds of frames add up to a hair under 0.3 in float: the truncated text says
+    // 29% until the next frame.
+    RunUntil(3 + 1 / 60.0);
     EXPECT_EQ(controller->loadText->text, "30%");
     EXPECT_NEAR(controller->inner->fillAmount(), 0.3f, 0.01f);
     RunUntil(1 + 6.7);

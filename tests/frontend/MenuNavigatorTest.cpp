@@ -172,7 +172,7 @@ TEST_F(MenuNavigatorTest, AHiddenOrRefusingControlIsSkipped) {
     EXPECT_EQ(Focused(), "Mid");
     world.FindAny("Left")->SetActive(false);
     Tap({Key::LeftArrow});
-    EXPECT_EQ(Focused(), "Mid");
+    EXPECT_EQ(Focused(), "Back");  // the only control left that way
 }
 
 TEST_F(MenuNavigatorTest, AFocusedSliderTakesLeftAndRightAsSteps) {
