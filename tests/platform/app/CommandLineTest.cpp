@@ -143,8 +143,10 @@ TEST_F(GameBinary, AScriptEndingInAQuitSaysSoAndLeavesNoScratchFolder) {
     ASSERT_EQ(holder.status, SqliteStore::OpenStatus::Opened) << holder.message;
     for (const auto& dir : {staleDir, heldDir})
         std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
-    const auto meant = WriteScript("meant", "frames 2\nclick Exit\nexpect quit\n");
-    const auto unmeant = WriteScript("unmeant", "frames 2\nclick Exit\nframes 5\nexpect scene TovoMainMenu\n");
+    // The menu's Exit asks first; Yes quits.
+    const auto meant = WriteScript("meant", "frames 2\nclick Exit\nframes 1\nclick Yes\nexpect quit\n");
+    const auto unmeant =
+        WriteScript("unmeant", "frames 2\nclick Exit\nframes 1\nclick Yes\nframes 5\nexpect scene TovoMainMenu\n");
     const std::string env = "TMPDIR=" + tmp.string() + " ";
     const std::string bin = GameBin();
 
@@ -161,7 +163,7 @@ TEST_F(GameBinary, AScriptEndingInAQuitSaysSoAndLeavesNoScratchFolder) {
     EXPECT_EQ(held.exitCode, 0) << held.output;
     const Outcome failed = run("--scene TovoMainMenu --script " + unmeant.string());
     EXPECT_EQ(failed.exitCode, 1) << failed.output;
-    EXPECT_NE(failed.output.find(unmeant.string() + ":3: the game ended before"), std::string::npos)
+    EXPECT_NE(failed.output.find(unmeant.string() + ":5: the game ended before"), std::string::npos)
         << failed.output;
     const Outcome noScene = run("--scene NoSuchScene --script " + meant.string());
     EXPECT_EQ(noScene.exitCode, 2) << noScene.output;
