@@ -1,6 +1,7 @@
 #include "scenes/GamePlayHud.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "platform/scene/World.h"
@@ -12,6 +13,9 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/Minimap.h"
 #include "platform/vehicle/SteeringWheel.h"
+#include "scenes/MenuArt.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SettingsPanelBuilder.h"
 #include "scenes/UiKit.h"
 
 namespace brevlo {
@@ -219,6 +223,16 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     SceneObject& pausePanel = PanelWithTitle(canvas, "pausePanel", "PAUSED", pal::Ink);
     ButtonRow(pausePanel, bind, {{"Resume", "RESUME"}, {"Replay", "REPLAY"}, {"GotoMenu", "MENU"}});
     hud.pausePanel = &pausePanel;
+    // The player's settings, over the pause card; the level stays paused underneath.
+    auto settingsPanel = std::make_shared<Ref<SceneObject>>();
+    SceneObject& settings = SettingsPanelBuilder::Build(canvas, [settingsPanel] {
+        if (SceneObject* panel = settingsPanel->Get()) panel->SetActive(false);
+    });
+    *settingsPanel = &settings;
+    MenuKit::IconButton(pausePanel.transform().Find("Card")->gameObject(), "Settings", "SETTINGS", MenuArt::Gear(),
+                        kCentre, {0, 30}, 88, Color::Hex(0x3a86ff), [settingsPanel] {
+                            if (SceneObject* panel = settingsPanel->Get()) panel->SetActive(true);
+                        });
 
     SceneObject& gameOver = PanelWithTitle(canvas, "gameOverPanel", "LEVEL FAILED", pal::Stop);
     hud.failReason = &Reason(gameOver, "failReason", "");
