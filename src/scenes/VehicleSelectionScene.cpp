@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/MenuNavigator.h"
 #include "garage/CameraRotateEffect.h"
 #include "garage/CarModels.h"
 #include "garage/FreeLookRig.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
+#include "scenes/MenuKit.h"
 #include "scenes/UiKit.h"
 
 namespace brevlo {
@@ -596,6 +598,12 @@ void BuildVehicleSelectionScene(World& world) {
     g.loading = &loading;
     g.inner = &inner;
     g.loadText = &loadText;
+
+    // Keys and pads play the showroom as they play the menus; Escape is Back, and while
+    // the chosen car is loading nothing is left to press.
+    MenuNavigator& navigator = MenuKit::Navigator(world);
+    navigator.backButton = &back;
+    navigator.panels.push_back({&loading, {}});
 
     controller.AddComponent<GarageDemoPress>().garage = &g;
 }
