@@ -273,7 +273,7 @@ int Engine::Impl::Setup() {
     switch (opened.status) {
         case SqliteStore::OpenStatus::Opened: {
             std::string error;  // already logged; the settings then last this run only
-            settings = SettingsTable::Open(opened.store->DatabasePath(), error);
+            settings = SettingsTable::Open(opened.store->DatabasePath(), error, opened.store->readOnly());
             // The log already says why; the player gets a few seconds of plain warning.
             if (opened.store->readOnly()) readOnlyNoticeSeconds = kReadOnlyNoticeSeconds;
             store = std::move(opened.store);

@@ -52,11 +52,13 @@ SettingsTable::~SettingsTable() {
         Log::Error("settings: " + std::to_string(dirty_.size()) + " unsaved changes lost at exit");
 }
 
-std::unique_ptr<SettingsTable> SettingsTable::Open(const std::filesystem::path& databasePath, std::string& error) {
+std::unique_ptr<SettingsTable> SettingsTable::Open(const std::filesystem::path& databasePath, std::string& error,
+                                                   bool readOnly) {
     auto connection = std::make_unique<Connection>();
     sqlite3* raw = nullptr;
     // No CREATE: the store has made the file; a missing one means something is wrong.
-    const int rc = sqlite3_open_v2(databasePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(databasePath.c_str(), &raw, mode, nullptr);
     connection->db.reset(raw);
     auto fail = [&](std::string why) {
         error = "settings: cannot use " + databasePath.string() + ": " + why;
@@ -65,9 +67,20 @@ std::unique_ptr<SettingsTable> SettingsTable::Open(const std::filesystem::path& 
     };
     if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(raw, kOpenBusyMs);
-    if (std::string why; !connection->Exec(kCreateTable, why)) return fail(why);
-
     std::unique_ptr<SettingsTable> table(new SettingsTable());
+    table->readOnly_ = readOnly;
+    if (readOnly) {
+        // A file from before settings existed has no table: every setting is its default.
+        sqlite3_stmt* probe = nullptr;
+        const bool hasTable = sqlite3_prepare_v2(raw, kSelectAll, -1, &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (!hasTable) {
+            table->connection_ = std::move(connection);
+            return table;
+        }
+    } else if (std::string why; !connection->Exec(kCreateTable, why)) {
+        return fail(why);
+    }
     {
         sqlite3_stmt* select = nullptr;
         if (sqlite3_prepare_v2(raw, kSelectAll, -1, &select, nullptr) != SQLITE_OK)
@@ -76,6 +89,10 @@ std::unique_ptr<SettingsTable> SettingsTable::Open(const std::filesystem::path& 
         int step;
         while ((step = sqlite3_step(select)) == SQLITE_ROW) table->rows_[Text(select, 0)] = Text(select, 1);
         if (step != SQLITE_DONE) return fail(sqlite3_errmsg(raw));
+    }
+    if (readOnly) {
+        table->connection_ = std::move(connection);
+        return table;
     }
     sqlite3_stmt* upsert = nullptr;
     if (sqlite3_prepare_v3(raw, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK)
@@ -98,7 +115,7 @@ void SettingsTable::Set(std::string_view name, std::string_view value) {
 }
 
 void SettingsTable::Commit() {
-    if (dirty_.empty() || !connection_) return;
+    if (dirty_.empty() || !connection_ || readOnly_) return;
     std::string error;
     bool ok = connection_->Exec("BEGIN IMMEDIATE", error);
     sqlite3_stmt* upsert = connection_->upsert.get();

@@ -23,8 +23,11 @@ namespace platform {
 class SettingsTable {
 public:
     // Opens (creating the table when missing) the database SqliteStore already uses.
-    // Null when it cannot; `error` then says why, already logged.
-    static std::unique_ptr<SettingsTable> Open(const std::filesystem::path& databasePath, std::string& error);
+    // Null when it cannot; `error` then says why, already logged. Read-only, as when the
+    // store could only read the file: the rows are read (none when the table was never
+    // made), changes last for this run, and nothing is written or complained about.
+    static std::unique_ptr<SettingsTable> Open(const std::filesystem::path& databasePath, std::string& error,
+                                               bool readOnly = false);
 
     ~SettingsTable();
     SettingsTable(const SettingsTable&) = delete;
@@ -46,6 +49,7 @@ private:
     std::map<std::string, std::string, std::less<>> rows_;
     std::map<std::string, std::string, std::less<>> dirty_;
     std::unique_ptr<Connection> connection_;
+    bool readOnly_ = false;
     bool commitFailing_ = false;  // so a lasting failure logs one line, not one per frame
 };
 

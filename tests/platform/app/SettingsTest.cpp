@@ -168,6 +168,40 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoredSetting,
                                            StoredRow{"controlScheme", "wheel", "wheel", false},
                                            StoredRow{"controlScheme", "joystick", "buttons", true}));
 
+// Saves that can only be read still bring the player's settings along; changes apply
+// for the run, and the file and the log stay as they were.
+TEST_F(SettingsTest, ReadOnlySavesKeepTheirSettingsAndWriteNothing) {
+    Open();
+    Settings::SetMusicVolume(0.3f);
+    Settings::Commit();
+    Close();
+
+    std::string error;
+    table = SettingsTable::Open(dir / "progress.db", error, /*readOnly=*/true);
+    ASSERT_TRUE(table) << error;
+    Settings::Install(table.get());
+    EXPECT_FLOAT_EQ(Settings::musicVolume(), 0.3f);
+    Log::ClearMemory();
+    Settings::SetMusicVolume(0.8f);
+    Settings::Commit();
+    EXPECT_FLOAT_EQ(Settings::musicVolume(), 0.8f);
+    EXPECT_FALSE(Log::Contains("settings:"));
+    Close();
+
+    SqliteFile file(dir / "progress.db");
+    EXPECT_EQ(file.Query("SELECT value FROM settings WHERE name = 'musicVolume'"), "0.30");
+}
+
+TEST_F(SettingsTest, ReadOnlySavesFromBeforeSettingsReadAsDefaults) {
+    Open();
+    Close();
+    SqliteFile(dir / "progress.db").Query("DROP TABLE settings");
+    std::string error;
+    table = SettingsTable::Open(dir / "progress.db", error, /*readOnly=*/true);
+    ASSERT_TRUE(table) << error;
+    EXPECT_TRUE(table->rows().empty());
+}
+
 TEST_F(SettingsTest, WithoutATableSettingsLastForTheRunOnly) {
     Settings::Install(nullptr);
     Settings::SetControlScheme(ControlScheme::SteeringWheel);
