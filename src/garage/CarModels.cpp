@@ -14,6 +14,7 @@
 #include "garage/DummyModels3.h"
 #include "garage/GetStickerColor.h"
 #include "garage/LookApplier.h"
+#include "garage/ShowcaseModel.h"
 #include "garage/SpecsModel1.h"
 #include "garage/SpecsModel2.h"
 #include "garage/StickerColor.h"
@@ -339,6 +340,7 @@ CarModelMaterials CarModels::MaterialsFor(TovoVehicleData& data, CarLookRole rol
         case CarLookRole::DisplaySlot1:
         case CarLookRole::DisplaySlot2: return {pick(data.carMats2), pick(data.tyreMats2)};
         case CarLookRole::DeckSlot2: return {pick(data.carMats3), pick(data.tyreMats3)};
+        case CarLookRole::Showcase: return {pick(data.showcaseMats), pick(data.showcaseTyreMats)};
         case CarLookRole::Garage:
         case CarLookRole::PlayerCar: break;
     }
@@ -363,6 +365,7 @@ void CarModels::Dress(SceneObject& root, int carNumber, CarLookRole role) {
         case CarLookRole::DisplaySlot1: place(root.AddComponent<DummyModels>(), true); break;
         case CarLookRole::DisplaySlot2: place(root.AddComponent<DummyModels2>(), true); break;
         case CarLookRole::DeckSlot2: place(root.AddComponent<DummyModels3>(), true); break;
+        case CarLookRole::Showcase: root.AddComponent<ShowcaseModel>().id = carNumber; break;
         case CarLookRole::Garage: break;
     }
     root.AddComponent<GetStickerColor>();

@@ -29,6 +29,7 @@ enum class CarLookRole {
     DisplaySlot1,  // DummyModels; carMats2/tyreMats2
     DisplaySlot2,  // DummyModels2; carMats2/tyreMats2
     DeckSlot2,     // DummyModels3; carMats3/tyreMats3
+    Showcase,      // ShowcaseModel, the car's own keys read only; showcaseMats/showcaseTyreMats
 };
 
 // Sizes of a built model in metres, in the root's space (y up, z forward, origin on

@@ -25,6 +25,11 @@ LookApplier::Keys LookApplier::SlotKeys(int slot) {
             std::string(keys::StickerModel1), std::string(keys::StickerColorModel1)};
 }
 
+LookApplier::Values LookApplier::Read(const Keys& keys) {
+    return {Prefs::GetInt(keys.color), Prefs::GetInt(keys.tyre), Prefs::GetInt(keys.tyreColor),
+            Prefs::GetInt(keys.sticker), Prefs::GetInt(keys.stickerColor)};
+}
+
 int LookApplier::CarNumber(int carNumber, std::string_view who, TovoVehicleData* data) {
     if (carNumber >= 1 && carNumber <= keys::kCarCount) return carNumber;
     const std::string line =
@@ -66,18 +71,22 @@ void LookApplier::EnableTyreDetail(TovoVehicleData& data, MaterialList& tyres, i
 
 void LookApplier::Paint(TovoVehicleData& data, MaterialList& bodies, MaterialList& tyres, int carNumber,
                         const Keys& keys) {
+    Paint(data, bodies, tyres, carNumber, keys, Read(keys));
+}
+
+void LookApplier::Paint(TovoVehicleData& data, MaterialList& bodies, MaterialList& tyres, int carNumber,
+                        const Keys& keys, const Values& values) {
     auto* body = data.Entry(bodies, carNumber - 1, "the body material of the car");
     auto* tyre = data.Entry(tyres, carNumber - 1, "the tyre material of the car");
     if (body && *body) {
-        if (const auto* paint = data.Choice(data.carColors, Prefs::GetInt(keys.color), keys.color))
-            (*body)->SetColor(*paint);
+        if (const auto* paint = data.Choice(data.carColors, values.color, keys.color)) (*body)->SetColor(*paint);
     }
     if (tyre && *tyre) {
-        if (const auto* tread = data.Choice(data.tyreTextures, Prefs::GetInt(keys.tyre), keys.tyre)) {
+        if (const auto* tread = data.Choice(data.tyreTextures, values.tyre, keys.tyre)) {
             (*tyre)->SetMainTexture(*tread);
             (*tyre)->SetTexture(kDetailAlbedo, *tread);
         }
-        if (const auto* rubber = data.Choice(data.tyreColors, Prefs::GetInt(keys.tyreColor), keys.tyreColor))
+        if (const auto* rubber = data.Choice(data.tyreColors, values.tyreColor, keys.tyreColor))
             (*tyre)->SetColor(*rubber);
     }
 }

@@ -30,6 +30,12 @@ public:
     static Keys CarKeys(int carNumber);
     static Keys SlotKeys(int slot);
 
+    // The five stored values of one look, each a choice number + 1 (0: never written).
+    struct Values {
+        int color = 0, tyre = 0, tyreColor = 0, sticker = 0, stickerColor = 0;
+    };
+    static Values Read(const Keys& keys);
+
     // carNumber when it is 1..5, otherwise 1 (logged once per `who` and value).
     static int CarNumber(int carNumber, std::string_view who, TovoVehicleData* data);
 
@@ -44,6 +50,9 @@ public:
     // Body colour, tyre picture (main texture and "_DetailAlbedoMap") and tyre colour
     // of the car's entries in the two lists, from the stored values under `keys`.
     static void Paint(TovoVehicleData& data, MaterialList& bodies, MaterialList& tyres, int carNumber, const Keys& keys);
+    // The same from values already read; `keys` only names them in the log.
+    static void Paint(TovoVehicleData& data, MaterialList& bodies, MaterialList& tyres, int carNumber, const Keys& keys,
+                      const Values& values);
 
     static constexpr std::string_view kDetailAlbedo = "_DetailAlbedoMap";
 };

@@ -98,6 +98,8 @@ TovoVehicleData::TovoVehicleData()
     tyreMats = TyreFamily("CarTyre", tyreColors.front(), tyreTextures.front());
     tyreMats2 = TyreFamily("DisplayTyre", tyreColors.front(), tyreTextures.front());
     tyreMats3 = TyreFamily("DeckTyre", tyreColors.front(), tyreTextures.front());
+    showcaseMats = BodyFamily("ShowcaseBody", carColors.front());
+    showcaseTyreMats = TyreFamily("ShowcaseTyre", tyreColors.front(), tyreTextures.front());
 }
 
 void TovoVehicleData::Awake() { world().DontDestroyOnLoad(gameObject()); }

@@ -39,6 +39,10 @@ public:
     std::vector<std::shared_ptr<platform::Material>> tyreMats;
     std::vector<std::shared_ptr<platform::Material>> tyreMats2;
     std::vector<std::shared_ptr<platform::Material>> tyreMats3;
+    // The player's cars on show outside the garage (ShowcaseModel), apart from the
+    // families the garage and the levels paint.
+    std::vector<std::shared_ptr<platform::Material>> showcaseMats;
+    std::vector<std::shared_ptr<platform::Material>> showcaseTyreMats;
     // By stored choice - 1.
     std::vector<platform::Color> carColors;
     std::vector<platform::Color> tyreColors;

@@ -103,6 +103,13 @@ std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner) {
     return points;
 }
 
+// Distance to the segment from s to e.
+float Segment(Vec2 q, Vec2 s, Vec2 e) {
+    const Vec2 d{e.x - s.x, e.y - s.y}, w{q.x - s.x, q.y - s.y};
+    const float t = std::clamp((w.x * d.x + w.y * d.y) / std::max(d.x * d.x + d.y * d.y, 1e-6f), 0.0f, 1.0f);
+    return Length({w.x - d.x * t, w.y - d.y * t});
+}
+
 Color Mix(Color a, Color b, float t) { return platform::Lerp(a, b, std::clamp(t, 0.0f, 1.0f)); }
 
 // One car in side view, nose to the right, wheels resting on y = ground.
@@ -272,12 +279,7 @@ std::shared_ptr<Texture> MenuArt::Share() {
     static std::shared_ptr<Texture> cached = [] {
         Painter p(128, 128);
         const Vec2 a{34, 64}, b{92, 96}, c{92, 32};
-        auto segment = [](Vec2 q, Vec2 s, Vec2 e) {
-            const Vec2 d{e.x - s.x, e.y - s.y}, w{q.x - s.x, q.y - s.y};
-            const float t = std::clamp((w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
-            return Length({w.x - d.x * t, w.y - d.y * t}) - 6;
-        };
-        p.Shape([=](Vec2 q) { return std::min(segment(q, a, b), segment(q, a, c)); }, Color::White());
+        p.Shape([=](Vec2 q) { return std::min(Segment(q, a, b), Segment(q, a, c)) - 6; }, Color::White());
         for (Vec2 dot : {a, b, c}) p.Shape([=](Vec2 q) { return Circle(q, dot, 17); }, Color::White());
         return p.Finish("Share");
     }();
@@ -315,6 +317,101 @@ std::shared_ptr<Texture> MenuArt::Vignette() {
         return p.Finish("Vignette");
     }();
     return cached;
+}
+
+namespace {
+
+constexpr Color kTyreRubber = Color::Hex(0x22262e);
+constexpr Color kTreadRubber = Color::Hex(0xd3d8e0);
+
+// A tyre head on, 128 x 128: its tread face runs up the picture. The tread is painted
+// as the raised rubber (light) over the tyre's dark grooves.
+std::shared_ptr<Texture> PaintTread(int style) {
+    Painter p(128, 128);
+    const Vec2 mid{64, 64};
+    // The tread face: a tall rounded band; the lugs of the off-road style stand proud of it.
+    const float halfWidth = style == 4 ? 34.0f : 40.0f;
+    p.Shape([=](Vec2 q) { return RoundBox(q, mid, {halfWidth, 60}, 18); }, kTyreRubber);
+    // Rubber is only ever inside the face, a little in from its edge.
+    auto inFace = [=](Vec2 q, float d) { return std::max(d, RoundBox(q, mid, {halfWidth - 5, 55}, 14)); };
+    switch (style) {
+        case 1:  // zigzag: a solid band cut by one bold zigzag groove and fine shoulder sipes
+            p.Shape([=](Vec2 q) {
+                        float groove = 1e9f;
+                        for (int i = 0; i < 5; ++i) {
+                            const float y0 = 4 + i * 30.0f;
+                            groove = std::min({groove, Segment(q, {52, y0}, {76, y0 + 15}), Segment(q, {76, y0 + 15}, {52, y0 + 30})});
+                        }
+                        float sipes = 1e9f;
+                        for (int i = 0; i < 8; ++i) {
+                            const float y = 10 + i * 15.0f;
+                            sipes = std::min({sipes, Segment(q, {26, y}, {38, y + 6}), Segment(q, {90, y + 6}, {102, y})});
+                        }
+                        return inFace(q, -std::min(groove - 5.5f, sipes - 2.0f));
+                    },
+                    kTreadRubber);
+            break;
+        case 2:  // directional V: stacked chevrons pointing the way the tyre rolls
+            p.Shape([=](Vec2 q) {
+                        float d = 1e9f;
+                        for (int i = 0; i < 5; ++i) {
+                            const float y = 2 + i * 27.0f;
+                            d = std::min({d, Segment(q, {26, y}, {64, y + 20}), Segment(q, {64, y + 20}, {102, y})});
+                        }
+                        return inFace(q, d - 7);
+                    },
+                    kTreadRubber);
+            break;
+        case 3:  // ribs: four straight ribs between three long grooves
+            p.Shape([=](Vec2 q) {
+                        float groove = 1e9f;
+                        for (float x : {44.0f, 64.0f, 84.0f}) groove = std::min(groove, std::abs(q.x - x) - 3.5f);
+                        return inFace(q, -groove);
+                    },
+                    kTreadRubber);
+            break;
+        case 4:  // off-road: big staggered lugs with wide gaps, biting out past the shoulders
+            p.Shape([=](Vec2 q) {
+                        float d = 1e9f;
+                        for (int i = -1; i < 5; ++i) {
+                            const float y = 14 + i * 30.0f;
+                            d = std::min(d, RoundBox(q, {44, y}, {22, 9}, 3));
+                            d = std::min(d, RoundBox(q, {84, y + 15}, {22, 9}, 3));
+                        }
+                        return std::max(d, std::abs(q.y - 64) - 58);
+                    },
+                    kTreadRubber);
+            break;
+        default:  // street: a brick pattern of blocks either side of a centre groove
+            p.Shape([=](Vec2 q) {
+                        float d = 1e9f;
+                        for (int i = -1; i < 6; ++i) {
+                            const float y = 10 + i * 26.0f;
+                            d = std::min(d, RoundBox(q, {46, y}, {14, 10}, 3));
+                            d = std::min(d, RoundBox(q, {82, y + 13}, {14, 10}, 3));
+                        }
+                        return inFace(q, d);
+                    },
+                    kTreadRubber);
+            break;
+    }
+    return p.Finish("TreadPictogram");
+}
+
+int TreadStyle(int style) { return style >= 0 && style < MenuArt::kTreadCount ? style : 0; }
+
+}  // namespace
+
+std::shared_ptr<Texture> MenuArt::Tread(int style) {
+    static std::shared_ptr<Texture> cached[kTreadCount];
+    std::shared_ptr<Texture>& t = cached[TreadStyle(style)];
+    if (!t) t = PaintTread(TreadStyle(style));
+    return t;
+}
+
+const char* MenuArt::TreadName(int style) {
+    constexpr const char* kNames[kTreadCount] = {"STREET", "ZIGZAG", "ARROW", "RIBS", "OFF-ROAD"};
+    return kNames[TreadStyle(style)];
 }
 
 }  // namespace brevlo

@@ -1,12 +1,14 @@
 #include "scenes/MenuBackdrop.h"
 
 #include "frontend/MenuCameraOrbit.h"
+#include "garage/CarModels.h"
 #include "garage/TovoVehicleData.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
+#include "progress/ProgressKeys.h"
 #include "scenes/vehicles/CarCarrier.h"
 #include "scenes/world/WorldLayout.h"
 #include "scenes/world/WorldMap.h"
@@ -51,16 +53,15 @@ void MenuBackdrop::Build(World& world) {
         if (SceneObject* h = hurdles.Get()) h->SetActive(false);
 
     TovoVehicleData& looks = TovoVehicleData::FindOrCreate(world);
-    CarCarrier truck = CarCarrier::Build(world, "MenuTruck", looks);
+    CarCarrier truck = CarCarrier::Build(world, "MenuTruck", looks, nullptr, /*drivable=*/false, /*displayCars=*/false);
     const float ground = world::WorldLayout::Get().SurfaceHeight(kTruckAt.x, kTruckAt.z);
     truck.root->transform().SetPosition({kTruckAt.x, ground, kTruckAt.z});
     truck.root->transform().SetRotation(EulerDegrees(0, kTruckYaw, 0));
-    // A full load: every deck slot shows one of the five cars.
+    // A full load of the player's own garage: every deck slot carries one of the five
+    // cars, dressed as the garage left it (read only: the menu writes no key).
     for (size_t slot = 0; slot < truck.deckSlots.size(); ++slot) {
-        SceneObject* deck = truck.deckSlots[slot].Get();
-        if (!deck) continue;
-        const int models = deck->transform().childCount();
-        if (models > 0) deck->transform().GetChild(static_cast<int>(slot) % models)->gameObject().SetActive(true);
+        if (SceneObject* deck = truck.deckSlots[slot].Get())
+            CarModels::BuildDressed(world, static_cast<int>(slot) % keys::kCarCount + 1, CarLookRole::Showcase, looks, deck);
     }
 
     SceneObject& cam = world.CreateObject("MenuCamera");

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "garage/GetStickerColor.h"
 #include "garage/OnCustomCar1.h"
 #include "garage/OnCustomCar2.h"
+#include "garage/ShowcaseModel.h"
 #include "garage/SpecsModel1.h"
 #include "garage/SpecsModel2.h"
 #include "platform/render/Material.h"
@@ -20,6 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "progress/Manager.h"
+#include "progress/ProgressKeys.h"
 
 namespace brevlo {
 namespace {
@@ -280,6 +283,71 @@ TEST_F(CarLooks, AssignCarColorPaintsOnlyItsOwnCopy) {
     EXPECT_NE(body->material(), catalogue->carMats[0]);
     EXPECT_EQ(catalogue->carMats[0]->color(), catalogue->carColors[0]);
     Manager::ResetForTests();
+}
+
+// The menu's display cars: what the garage stored, or the factory look of a car the
+// garage never dressed. Values are as stored (choice + 1); sticker 0 shows none.
+struct ShowcaseCase {
+    const char* what;
+    int car;
+    std::vector<std::pair<const char*, int>> stored;
+    LookApplier::Values shown;
+};
+
+class Showcase : public CarLooks, public ::testing::WithParamInterface<ShowcaseCase> {};
+
+TEST_P(Showcase, DressesFromTheCarsOwnKeysAndWritesNone) {
+    const ShowcaseCase& c = GetParam();
+    for (const auto& [key, value] : c.stored) store.SetInt(key, value);
+    const Color garagePaint = catalogue->carMats[c.car - 1]->color();
+    platform::SceneObject& car = Car(c.car, CarLookRole::Showcase);
+    Frame();
+    Frame();  // the shown sticker's sprites take their colour on their own first frame
+
+    const int i = c.car - 1;
+    EXPECT_EQ(catalogue->showcaseMats[i]->color(), catalogue->carColors[c.shown.color - 1]);
+    EXPECT_EQ(catalogue->showcaseTyreMats[i]->mainTexture(), catalogue->tyreTextures[c.shown.tyre - 1]);
+    EXPECT_EQ(catalogue->showcaseTyreMats[i]->color(), catalogue->tyreColors[c.shown.tyreColor - 1]);
+    std::string stickers(CarModels::kStickerSlots, '0');
+    if (c.shown.sticker > 0) {
+        stickers[static_cast<size_t>(c.shown.sticker - 1)] = '1';
+        EXPECT_EQ(Sprite(car, c.shown.sticker - 1, "Right").color, catalogue->stickerColors[c.shown.stickerColor - 1]);
+    }
+    EXPECT_EQ(ShownStickers(car), stickers);
+
+    EXPECT_EQ(catalogue->carMats[i]->color(), garagePaint) << "the garage's own materials are left alone";
+    const LookApplier::Keys keys = LookApplier::CarKeys(c.car);
+    for (const std::string* key : {&keys.color, &keys.tyre, &keys.tyreColor, &keys.sticker, &keys.stickerColor}) {
+        bool wasStored = false;
+        for (const auto& [k, v] : c.stored) wasStored |= *key == k;
+        EXPECT_EQ(store.HasKey(*key), wasStored) << *key;
+    }
+    EXPECT_EQ(LogCount("error"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShowcaseModel, Showcase,
+    ::testing::Values(
+        ShowcaseCase{"fresh install: the coupe's yellow with red flames", 3, {}, {5, 3, 1, 2, 3}},
+        ShowcaseCase{"fresh install: the hatchback's factory red, no sticker", 1, {}, {1, 1, 1, 0, 1}},
+        ShowcaseCase{"seeded by a garage visit: what the garage shows, no factory sticker",
+                     2,
+                     {{"CarColor2", 1}, {"Tyre2", 1}, {"TyreColor2", 1}, {"StickerColor2", 1}},
+                     {1, 1, 1, 0, 1}},
+        ShowcaseCase{"painted and fitted in the garage",
+                     2,
+                     {{"CarColor2", 9}, {"Tyre2", 3}, {"TyreColor2", 2}, {"CurrentSticker2", 5}, {"StickerColor2", 4}},
+                     {9, 3, 2, 5, 4}},
+        ShowcaseCase{"a key cleared by hand takes its factory value",
+                     4,
+                     {{"Tyre4", 2}, {"TyreColor4", 3}, {"StickerColor4", 5}},
+                     {6, 2, 3, 0, 5}}),
+    [](const ::testing::TestParamInfo<ShowcaseCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(CarLooks, EveryCarLeavesTheFactoryInItsOwnPaint) {
+    std::set<int> paints;
+    for (int car = 1; car <= keys::kCarCount; ++car) paints.insert(ShowcaseModel::FactoryLook(car).color);
+    EXPECT_EQ(paints.size(), static_cast<size_t>(keys::kCarCount));
 }
 
 }  // namespace

@@ -130,10 +130,10 @@ Mesh RampMesh() {
 
 // One display slot: a model per car number, all hidden until the director shows one.
 SceneObject& DisplaySlot(World& world, SceneObject& parent, const std::string& name, Vec3 at, CarLookRole role,
-                         TovoVehicleData& looks) {
+                         TovoVehicleData& looks, bool withCars) {
     SceneObject& slot = world.CreateObject(name, &parent);
     slot.transform().localPosition = at;
-    for (int car = 1; car <= 5; ++car) {
+    for (int car = 1; withCars && car <= 5; ++car) {
         SceneObject& model = CarModels::BuildDressed(world, car, role, looks, &slot);
         model.SetActive(false);
     }
@@ -143,7 +143,7 @@ SceneObject& DisplaySlot(World& world, SceneObject& parent, const std::string& n
 }  // namespace
 
 CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleData& looks, SceneObject* parent,
-                             bool drivable) {
+                             bool drivable, bool displayCars) {
     CarCarrier truck;
     SceneObject& root = world.CreateObject(name, parent);
     truck.root = &root;
@@ -228,7 +228,7 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
     for (int i = 0; i < 8; ++i) {
         SceneObject& holder = i == 4 ? lifter : root;
         truck.deckSlots.push_back(
-            &DisplaySlot(world, holder, "DeckSlot" + std::to_string(i), slotAt[i], slotRole[i], looks));
+            &DisplaySlot(world, holder, "DeckSlot" + std::to_string(i), slotAt[i], slotRole[i], looks, displayCars));
     }
 
     // Lifter points: where the lifter's load must arrive; the top of the lift is entry 4.
@@ -248,7 +248,8 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
 
     SceneObject& cars = world.CreateObject("Cars", &root);
     cars.transform().localPosition = {0, kUpperDeckY, 5.4f};
-    for (int car = 1; car <= 5; ++car) CarModels::BuildDressed(world, car, CarLookRole::DisplaySlot1, looks, &cars).SetActive(false);
+    for (int car = 1; displayCars && car <= 5; ++car)
+        CarModels::BuildDressed(world, car, CarLookRole::DisplaySlot1, looks, &cars).SetActive(false);
     truck.cars = &cars;
 
     SceneObject& rotateCam = world.CreateObject("RotateCam", &root);

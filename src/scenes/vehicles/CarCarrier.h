@@ -54,8 +54,10 @@ struct CarCarrier {
     // checks (the components that react to lifter points) are the caller's to add.
     // A drivable truck travels with its ramp stowed and its lifter locked: neither has
     // a collider of its own then, so nothing drags on the road or jams the chassis.
+    // Without `displayCars` the deck slots stand empty, for a caller that loads the
+    // truck with cars of its own.
     static CarCarrier Build(platform::World& world, const std::string& name, TovoVehicleData& looks,
-                            platform::SceneObject* parent = nullptr, bool drivable = false);
+                            platform::SceneObject* parent = nullptr, bool drivable = false, bool displayCars = true);
 };
 
 }  // namespace brevlo
