@@ -1,5 +1,6 @@
 #include "garage/TovoVehicleData.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/render/Material.h"
@@ -29,6 +30,11 @@ constexpr Color kCarColors[] = {
     Color::Hex(0x6A2C91),  // purple
     Color::Hex(0x00A3A3),  // teal
 };
+constexpr const char* kCarColorNames[] = {
+    "RACING RED", "PEARL WHITE", "JET BLACK", "OCEAN BLUE", "SUNNY YELLOW",
+    "FOREST GREEN", "SUNSET ORANGE", "SILVER", "ROYAL PURPLE", "TEAL",
+};
+static_assert(std::size(kCarColorNames) == std::size(kCarColors));
 // Multiplied with the light-grey tread pictures, so entry 0 reads as ordinary dark rubber.
 constexpr Color kTyreColors[] = {
     Color::Hex(0x303030),  // rubber
@@ -89,6 +95,7 @@ std::vector<std::shared_ptr<Material>> TyreFamily(const char* family, Color rubb
 
 TovoVehicleData::TovoVehicleData()
     : carColors(std::begin(kCarColors), std::end(kCarColors)),
+      carColorNames(std::begin(kCarColorNames), std::end(kCarColorNames)),
       tyreColors(std::begin(kTyreColors), std::end(kTyreColors)),
       stickerColors(std::begin(kStickerColors), std::end(kStickerColors)) {
     tyreTextures = TreadPictures();

@@ -45,6 +45,7 @@ public:
     std::vector<std::shared_ptr<platform::Material>> showcaseTyreMats;
     // By stored choice - 1.
     std::vector<platform::Color> carColors;
+    std::vector<std::string> carColorNames;  // as the paint panel names them, by the same index
     std::vector<platform::Color> tyreColors;
     std::vector<platform::Color> stickerColors;
     std::vector<std::shared_ptr<platform::Texture>> tyreTextures;

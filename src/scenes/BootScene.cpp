@@ -1,7 +1,10 @@
 #include "scenes/BootScene.h"
 
+#include <string>
+
 #include "frontend/BootSplash.h"
 #include "frontend/LoadingDots.h"
+#include "frontend/loadingscreen1.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -33,6 +36,17 @@ void BuildBootScene(World& world) {
         if (i > 0) dot.SetActive(false);
     }
     dots.AddComponent<LoadingDots>();
+
+    // The main loading bar under the word: it fills for the first four seconds and then
+    // holds, shown, until the menu replaces the splash.
+    SceneObject& bar = ui::Node(splash, std::string(loadingscreen1::kStayingOverlayName), {0.5f, 0}, {0, 30},
+                                {360, 10});
+    ui::Panel(bar, Color{0.05f, 0.08f, 0.18f, 0.6f}, 5).raycastTarget = false;
+    Image& fill = ui::Panel(ui::Fill(bar, "loadingBar"), ui::palette::Accent, 5);
+    fill.raycastTarget = false;
+    fill.fillMethod = Image::FillMethod::Horizontal;
+    fill.SetFillAmount(0);
+    bar.AddComponent<loadingscreen1>().loadingBar = &fill;
     splash.SetActive(false);  // the splash component shows it on its first frame
 
     SceneObject& director = world.CreateObject("BootSplash");

@@ -375,8 +375,8 @@ std::shared_ptr<Texture> PaintTread(int style) {
                         float d = 1e9f;
                         for (int i = -1; i < 5; ++i) {
                             const float y = 14 + i * 30.0f;
-                            d = std::min(d, RoundBox(q, {44, y}, {22, 9}, 3));
-                            d = std::min(d, RoundBox(q, {84, y + 15}, {22, 9}, 3));
+                            d = std::min(d, RoundBox(q, {43, y}, {17, 10}, 3));
+                            d = std::min(d, RoundBox(q, {85, y + 15}, {17, 10}, 3));
                         }
                         return std::max(d, std::abs(q.y - 64) - 58);
                     },

@@ -39,6 +39,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
+#include "scenes/MenuArt.h"
 #include "scenes/MenuKit.h"
 #include "scenes/UiKit.h"
 
@@ -55,12 +56,6 @@ constexpr float kDeck = SetCarPos::kHeight;
 constexpr Vec3 kStage{0, kDeck, 0};
 // The cars show their front three-quarter to the camera at the rig's first view.
 constexpr float kCarYaw = 212;
-
-// The panels' parent pivot (a share of the screen's height) and the panels' height:
-// with these, y 245 and 252 hang a panel under the tabs and y 682 puts it above the
-// top edge (pivot + 682 - height > 720).
-constexpr float kPanelPivot = 395.0f / 720.0f;
-constexpr float kPanelHeight = 350;
 
 constexpr Color kGold = Color::Hex(0xfca311);
 constexpr Color kTile = Color::Hex(0x2a3a63);
@@ -319,14 +314,21 @@ SceneObject& Padlock(SceneObject& parent, Vec2 at, float size) {
 }
 
 // A choice button: its face shows what it chooses; a ring marks the shown car's choice.
+// Round for colours and stickers; a rounded square (`corner` < half the size) for the
+// tread pictograms, whose ring is an outline drawn behind a dark plate.
 Button& Choice(SceneObject& panel, const std::string& name, Vec2 at, float size, std::function<void()> onClick,
-               TovoVehicleSelection& garage, std::string_view prefix, int value) {
+               TovoVehicleSelection& garage, std::string_view prefix, int value, float corner = -1) {
+    const bool round = corner < 0;
     Button& button = ui::Button(panel, name, "", {0, 1}, at, {size, size}, Color::Hex(0x0e1424), onClick);
-    button.gameObject().GetComponent<Image>()->cornerRadius = size * 0.5f;
+    button.gameObject().GetComponent<Image>()->cornerRadius = round ? size * 0.5f : corner;
     SceneObject& ringObject = ui::Fill(button.gameObject(), "Ring");
-    Image& ring = ui::Panel(ringObject, Color::White());
-    ring.texture = ProceduralTextures::Disc(64, 0.82f);
+    Image& ring = ui::Panel(ringObject, Color::White(), round ? 0 : corner);
+    if (round) ring.texture = ProceduralTextures::Disc(64, 0.82f);
     ring.raycastTarget = false;
+    if (!round) {
+        SceneObject& plate = ui::Node(button.gameObject(), "Plate", {0.5f, 0.5f}, {0, 0}, {size - 8, size - 8});
+        ui::Panel(plate, Color::Hex(0x0e1424), corner - 3).raycastTarget = false;
+    }
     ChoiceRing& mark = button.gameObject().AddComponent<ChoiceRing>();
     mark.garage = &garage;
     mark.ring = &ring;
@@ -344,23 +346,90 @@ Image& Face(Button& button, float inset) {
     return image;
 }
 
-SceneObject& PanelFrame(SceneObject& content, const std::string& name, float y) {
-    // Anchored at the parent's pivot, so its anchored y and its local y are one number.
-    SceneObject& panel = ui::Node(content, name, {0.5f, kPanelPivot}, {445, y}, {360, kPanelHeight});
+// The choice panels stand in a dock down the right edge of the screen, the same width
+// in canvas units at every aspect ratio (the canvas is always 720 tall, 1152 to 1600
+// wide from 16:10 to 20:9), so the car keeps the rest of the screen. The dock is scaled
+// up: the tabs slide each panel between local y 245 or 252 (on screen, hanging from its
+// top edge) and 682 (away), and at 1.25 that travel clears the top edge with a panel
+// tall enough for its choices at a comfortable thumb size.
+constexpr float kDockScale = 1.25f;
+constexpr float kPanelWidth = 336, kPanelHeight = 364;  // dock units
+constexpr float kDockMargin = 24;                       // canvas units from the right edge
+constexpr float kDockWidth = kPanelWidth * kDockScale;  // canvas units
+// The paint panel's top edge 636 units up the screen, just under the tabs.
+constexpr float kDockY = 636 - TovoVehicleSelection::kPaintPanelY * kDockScale;
+static_assert(kDockY + (TovoVehicleSelection::kPanelAwayY - kPanelHeight) * kDockScale >= 720,
+              "a panel sent away clears the top of the screen");
+// The middle of the screen left of the dock, as an offset from the screen's middle: the
+// same at every width, since the dock's width is fixed.
+constexpr float kStageX = -(kDockWidth + kDockMargin) * 0.5f;
+
+SceneObject& Dock(SceneObject& content) {
+    SceneObject& dock =
+        ui::Node(content, "PanelDock", {1, 0}, {-(kDockMargin + kDockWidth * 0.5f), kDockY}, {0, 0});
+    dock.transform().localScale = {kDockScale, kDockScale, 1};
+    return dock;
+}
+
+SceneObject& PanelFrame(SceneObject& dock, const std::string& name, float y) {
+    // Anchored at the dock's pivot, so its anchored y and its local y are one number.
+    SceneObject& panel = ui::Node(dock, name, {0.5f, 0.5f}, {0, y}, {kPanelWidth, kPanelHeight});
     panel.GetComponent<RectTransform>()->pivot = {0.5f, 1};
     ui::Panel(panel, ui::palette::Panel, 22);
     return panel;
 }
 
-void Heading(SceneObject& panel, const std::string& name, const std::string& text, float y) {
-    SceneObject& heading = ui::Node(panel, name, {0, 1}, {180, y}, {320, 36});
-    ui::Label(heading, text, 24, TextAnchor::MiddleLeft, ui::palette::Muted, true);
+// Panel text from the panel's top-left corner: headings left, the chosen name right.
+Text& PanelText(SceneObject& panel, const std::string& name, const std::string& text, float y, float size,
+                Color color, TextAnchor anchor = TextAnchor::MiddleLeft, bool bold = true) {
+    SceneObject& o = ui::Node(panel, name, {0, 1}, {kPanelWidth * 0.5f, y}, {kPanelWidth - 36, size + 12});
+    return ui::Label(o, text, size, anchor, color, bold);
 }
 
-// Rows of choices from the top-left of a panel: `perRow` to a row, a pitch apart.
-constexpr float kPitch = 56, kChoice = 50;
-Vec2 Cell(int i, int perRow, float top) {
-    return {40 + kPitch * static_cast<float>(i % perRow), top - kPitch * static_cast<float>(i / perRow)};
+void Divider(SceneObject& panel, const std::string& name, float y) {
+    SceneObject& line = ui::Node(panel, name, {0, 1}, {kPanelWidth * 0.5f, y}, {kPanelWidth - 36, 2});
+    ui::Panel(line, Color::Hex(0xffffff, 0.08f)).raycastTarget = false;
+}
+
+// Shows the name of the choice the shown car wears under a per-car key.
+class ChosenName : public Component {
+public:
+    Ref<TovoVehicleSelection> garage;
+    Ref<Text> label;
+    std::string_view prefix;
+    std::vector<std::string> names;  // by stored value - 1
+    void Update() override {
+        const TovoVehicleSelection* g = garage.Get();
+        Text* t = label.Get();
+        if (!g || !t) return;
+        if (g->counter != car_) {
+            car_ = g->counter;
+            key_ = keys::PerCarKey(prefix, car_ + 1);
+        }
+        const int value = Prefs::GetInt(key_);
+        if (value == shown_) return;
+        shown_ = value;
+        t->text = value >= 1 && value <= static_cast<int>(names.size()) ? names[static_cast<size_t>(value - 1)] : "";
+    }
+
+private:
+    int car_ = -1;
+    int shown_ = -1;
+    std::string key_;
+};
+
+ChosenName& ShowChosen(Text& label, TovoVehicleSelection& g, std::string_view prefix, std::vector<std::string> names) {
+    ChosenName& chosen = label.gameObject().AddComponent<ChosenName>();
+    chosen.garage = &g;
+    chosen.label = &label;
+    chosen.prefix = prefix;
+    chosen.names = std::move(names);
+    return chosen;
+}
+
+// A row of choices from the panel's left edge: centres `pitch` apart at height y.
+Vec2 RowCell(int column, float y, float pitch, float size) {
+    return {18 + size * 0.5f + pitch * static_cast<float>(column), y};
 }
 
 struct Panels {
@@ -369,56 +438,100 @@ struct Panels {
     SceneObject* stickers;
 };
 
-Panels BuildPanels(SceneObject& content, TovoVehicleSelection& g, TovoVehicleData& looks) {
+Panels BuildPanels(SceneObject& dock, TovoVehicleSelection& g, TovoVehicleData& looks) {
     using G = TovoVehicleSelection;
-    SceneObject& paint = PanelFrame(content, "paintData", G::kPaintPanelY);
-    Heading(paint, "PaintTitle", "BODY PAINT", -32);
-    for (int i = 0; i < static_cast<int>(looks.carColors.size()); ++i) {
-        Button& b = Choice(paint, "PaintCar" + std::to_string(i), Cell(i, 5, -86), kChoice, [&g, i] { g.PaintCar(i); }, g,
-                           keys::CarColor, i + 1);
-        Face(b, 10).color = looks.carColors[static_cast<size_t>(i)];
-    }
-    SceneObject& hint = ui::Node(paint, "PaintHint", {0.5f, 0}, {0, 60}, {320, 60});
-    ui::Label(hint, "Paint is free. Your choice\nis saved on the car at once.", 20, TextAnchor::MiddleCenter,
-              ui::palette::Muted);
+    const Color muted = ui::palette::Muted;
 
-    SceneObject& tyres = PanelFrame(content, "tyresData", G::kPanelAwayY);
-    Heading(tyres, "TreadTitle", "TYRE TREAD", -32);
+    // Paint: ten colours in two families, the chosen one named.
+    SceneObject& paint = PanelFrame(dock, "paintData", G::kPaintPanelY);
+    PanelText(paint, "PaintTitle", "BODY PAINT", -32, 24, muted);
+    ShowChosen(PanelText(paint, "PaintName", "", -32, 22, kGold, TextAnchor::MiddleRight), g, keys::CarColor,
+               looks.carColorNames);
+    struct Family {
+        const char* name;
+        const char* caption;
+        std::vector<int> colours;  // catalogue positions
+    };
+    const Family families[] = {{"ClassicTitle", "CLASSIC", {1, 7, 2, 0, 3}}, {"VividTitle", "VIVID", {4, 6, 5, 9, 8}}};
+    constexpr float kSwatch = 54, kSwatchPitch = 60;
+    float y = -78;
+    for (const Family& family : families) {
+        PanelText(paint, family.name, family.caption, y, 16, muted);
+        y -= 44;
+        for (size_t column = 0; column < family.colours.size(); ++column) {
+            const int i = family.colours[column];
+            if (i >= static_cast<int>(looks.carColors.size())) continue;
+            Button& b = Choice(paint, "PaintCar" + std::to_string(i), RowCell(static_cast<int>(column), y, kSwatchPitch, kSwatch),
+                               kSwatch, [&g, i] { g.PaintCar(i); }, g, keys::CarColor, i + 1);
+            Face(b, 10).color = looks.carColors[static_cast<size_t>(i)];
+        }
+        y -= 52;
+    }
+    Divider(paint, "PaintRule", -290);
+    PanelText(paint, "PaintHint", "Every paint is free and is saved\non the car the moment you pick it.", -326, 17, muted,
+              TextAnchor::MiddleCenter, false);
+
+    // Tyres: the treads as pictograms with their names, then the rubber colours.
+    SceneObject& tyres = PanelFrame(dock, "tyresData", G::kPanelAwayY);
+    PanelText(tyres, "TreadTitle", "TYRE TREAD", -32, 24, muted);
+    std::vector<std::string> treadNames;
+    for (int i = 0; i < static_cast<int>(looks.tyreTextures.size()); ++i) treadNames.emplace_back(MenuArt::TreadName(i));
+    ShowChosen(PanelText(tyres, "TreadName", "", -32, 22, kGold, TextAnchor::MiddleRight), g, keys::Tyre, treadNames);
+    constexpr float kTread = 56, kTreadPitch = 60;
     for (int i = 0; i < static_cast<int>(looks.tyreTextures.size()); ++i) {
-        Button& b = Choice(tyres, "ChangeTyres" + std::to_string(i), Cell(i, 5, -86), kChoice, [&g, i] { g.ChangeTyres(i); },
-                           g, keys::Tyre, i + 1);
-        Image& face = Face(b, 10);
-        face.texture = looks.tyreTextures[static_cast<size_t>(i)];
-        face.color = Color::Hex(0x9aa0a8);
+        const Vec2 at = RowCell(i, -100, kTreadPitch, kTread);
+        Button& b = Choice(tyres, "ChangeTyres" + std::to_string(i), at, kTread, [&g, i] { g.ChangeTyres(i); }, g,
+                           keys::Tyre, i + 1, 12);
+        Image& face = Face(b, 12);
+        face.texture = MenuArt::Tread(i);
+        face.cornerRadius = 0;
+        SceneObject& caption = ui::Node(tyres, "TreadCaption" + std::to_string(i), {0, 1}, {at.x, -146}, {kTreadPitch, 20});
+        ui::Label(caption, MenuArt::TreadName(i), 11, TextAnchor::MiddleCenter, muted, true);
     }
-    Heading(tyres, "TyreColourTitle", "TYRE COLOUR", -150);
+    Divider(tyres, "TyreRule", -176);
+    PanelText(tyres, "TyreColourTitle", "TYRE COLOUR", -206, 24, muted);
+    constexpr float kRubber = 46, kRubberPitch = 50;
     for (int i = 0; i < static_cast<int>(looks.tyreColors.size()); ++i) {
-        Button& b = Choice(tyres, "TyresColor" + std::to_string(i), Cell(i, 6, -204), kChoice, [&g, i] { g.TyresColor(i); },
-                           g, keys::TyreColor, i + 1);
-        Face(b, 10).color = looks.tyreColors[static_cast<size_t>(i)];
+        Button& b = Choice(tyres, "TyresColor" + std::to_string(i), RowCell(i, -258, kRubberPitch, kRubber), kRubber,
+                           [&g, i] { g.TyresColor(i); }, g, keys::TyreColor, i + 1);
+        Face(b, 9).color = looks.tyreColors[static_cast<size_t>(i)];
     }
+    PanelText(tyres, "TyreHint", "The tread shows on the tyres' faces.", -326, 17, muted, TextAnchor::MiddleCenter,
+              false);
 
-    SceneObject& stickers = PanelFrame(content, "stickersData", G::kPanelAwayY);
-    Heading(stickers, "StickerTitle", "STICKER", -32);
+    // Stickers: seven motifs, then eight colours for them.
+    SceneObject& stickers = PanelFrame(dock, "stickersData", G::kPanelAwayY);
+    PanelText(stickers, "StickerTitle", "STICKER", -32, 24, muted);
+    constexpr float kMotif = 58, kMotifPitch = 75;
     for (int i = 0; i < StickerMotifs::kCount; ++i) {
-        Button& b = Choice(stickers, "ChangeStickers" + std::to_string(i), Cell(i, 4, -86), kChoice,
-                           [&g, i] { g.ChangeStickers(i); }, g, keys::CurrentSticker, i + 1);
-        Image& face = Face(b, 14);
+        const float rowY = i < 4 ? -84 : -150;
+        const int column = i < 4 ? i : i - 4;
+        Button& b = Choice(stickers, "ChangeStickers" + std::to_string(i), RowCell(column, rowY, kMotifPitch, kMotif),
+                           kMotif, [&g, i] { g.ChangeStickers(i); }, g, keys::CurrentSticker, i + 1);
+        Image& face = Face(b, 16);
         face.texture = StickerMotifs::Get(i);
         face.cornerRadius = 0;
     }
-    Heading(stickers, "StickerColourTitle", "STICKER COLOUR", -200);
+    Divider(stickers, "StickerRule", -192);
+    PanelText(stickers, "StickerColourTitle", "STICKER COLOUR", -220, 24, muted);
+    constexpr float kInk = 50, kInkPitch = 75;
     for (int i = 0; i < static_cast<int>(looks.stickerColors.size()); ++i) {
-        Button& b = Choice(stickers, "StickerColor" + std::to_string(i), Cell(i, 4, -254), kChoice,
+        const float rowY = i < 4 ? -268 : -324;
+        const int column = i % 4;
+        Button& b = Choice(stickers, "StickerColor" + std::to_string(i), RowCell(column, rowY, kInkPitch, kInk), kInk,
                            [&g, i] { g.StickerColor(i); }, g, keys::StickerColor, i + 1);
-        Face(b, 10).color = looks.stickerColors[static_cast<size_t>(i)];
+        Face(b, 9).color = looks.stickerColors[static_cast<size_t>(i)];
     }
     return {&paint, &tyres, &stickers};
 }
 
-Button& Tab(SceneObject& content, const std::string& name, const std::string& caption, float x,
+// The tabs stand over the dock, as wide as it together.
+Button& Tab(SceneObject& content, const std::string& name, const std::string& caption, int column,
             std::function<void()> onClick, SceneObject& panel) {
-    Button& tab = ui::Button(content, name, caption, {0.5f, 0.5f}, {x, 321}, {112, 50}, kTile, std::move(onClick));
+    constexpr float kGap = 10;
+    constexpr float width = (kDockWidth - 2 * kGap) / 3;
+    const float x = -(kDockMargin + kDockWidth) + width * 0.5f + (width + kGap) * static_cast<float>(column);
+    Button& tab = ui::Button(content, name, caption, {1, 1}, {x, -40}, {width, 52}, kTile, std::move(onClick));
     TabMark& mark = tab.gameObject().AddComponent<TabMark>();
     mark.panel = &panel;
     mark.face = tab.gameObject().GetComponent<Image>();
@@ -503,21 +616,18 @@ void BuildVehicleSelectionScene(World& world) {
     // The lock over a locked car, centred where the car stands on screen.
     SceneObject& carLock = ui::Fill(canvas, "carLock");
     ui::Panel(ui::Fill(carLock, "Veil"), Color{0.03f, 0.04f, 0.08f, 0.45f}).raycastTarget = false;
-    Padlock(carLock, {-180, 40}, 150);
-    SceneObject& lockText = ui::Node(carLock, "LockText", {0.5f, 0.5f}, {-180, -70}, {400, 50});
+    Padlock(carLock, {kStageX, 40}, 150);
+    SceneObject& lockText = ui::Node(carLock, "LockText", {0.5f, 0.5f}, {kStageX, -70}, {400, 50});
     ui::Label(lockText, "LOCKED", 40, TextAnchor::MiddleCenter, ui::palette::Ink, true);
     carLock.SetActive(false);
 
-    SceneObject& ind = ui::Node(canvas, "Ind", {0.5f, 0.5f}, {-180, -140}, {620, 64});
+    SceneObject& ind = ui::Node(canvas, "Ind", {0.5f, 0.5f}, {kStageX, -140}, {620, 64});
     ui::Panel(ind, Color::Hex(0x0e1424, 0.92f), 30).raycastTarget = false;
     SceneObject& indTextObject = ui::Fill(ind, "indText");
     Text& indText = ui::Label(indTextObject, "", 26, TextAnchor::MiddleCenter, ui::palette::Ink, true);
     ind.SetActive(false);
 
     SceneObject& content = ui::Fill(canvas, "content");
-    // The panels slide along their local y, measured from this pivot: on screen they hang
-    // below the tabs, and sent away they clear the top edge.
-    content.GetComponent<RectTransform>()->pivot = {0.5f, kPanelPivot};
 
     // Header: the shown car and whether it drives.
     SceneObject& header = ui::Node(content, "Header", {0, 1}, {400, -58}, {400, 90});
@@ -531,23 +641,23 @@ void BuildVehicleSelectionScene(World& world) {
     caption.state = &stateText;
 
     Button& back = ui::Button(canvas, "GotoMenu", "\u2190 BACK", {0, 1}, {95, -58}, {150, 60}, kTile, [&g] { g.GotoMenu(); });
-    Button& left = ui::Button(canvas, "LeftButton", "\u2190", {0.5f, 0.5f}, {-560, -10}, {84, 84}, kTile,
+    // The arrows keep to the edges of the car's part of the screen, whatever its width.
+    Button& left = ui::Button(canvas, "LeftButton", "\u2190", {0, 0.5f}, {72, -10}, {84, 84}, kTile,
                               [&g] { g.LeftButton(); });
-    Button& right = ui::Button(canvas, "RightButton", "\u2192", {0.5f, 0.5f}, {200, -10}, {84, 84}, kTile,
-                               [&g] { g.RightButton(); });
+    Button& right = ui::Button(canvas, "RightButton", "\u2192", {1, 0.5f}, {-(kDockMargin + kDockWidth + 66), -10},
+                               {84, 84}, kTile, [&g] { g.RightButton(); });
     for (Button* arrow : {&left, &right}) {
         arrow->gameObject().GetComponent<Image>()->cornerRadius = 42;
         if (Text* glyph = arrow->gameObject().transform().Find("Text")->gameObject().GetComponent<Text>())
             glyph->fontSize = 48;
     }
-    Button& select = ui::Button(canvas, "SelectButton", "SELECT", {0.5f, 0}, {-180, 70}, {300, 84}, ui::palette::Go,
+    Button& select = ui::Button(canvas, "SelectButton", "SELECT", {0.5f, 0}, {kStageX, 70}, {300, 84}, ui::palette::Go,
                                 [&g] { g.SelectButton(); });
 
-    const Panels panels = BuildPanels(content, g, looks);
-    Button& paintTab = Tab(content, "PaintButton", "PAINT", 335, [&g] { g.PaintButton(); }, *panels.paint);
-    Button& tyresTab = Tab(content, "TyresButton", "TYRES", 445, [&g] { g.TyresButton(); }, *panels.tyres);
-    Button& stickersTab =
-        Tab(content, "StickersButton", "STICKERS", 555, [&g] { g.StickersButton(); }, *panels.stickers);
+    const Panels panels = BuildPanels(Dock(content), g, looks);
+    Button& paintTab = Tab(content, "PaintButton", "PAINT", 0, [&g] { g.PaintButton(); }, *panels.paint);
+    Button& tyresTab = Tab(content, "TyresButton", "TYRES", 1, [&g] { g.TyresButton(); }, *panels.tyres);
+    Button& stickersTab = Tab(content, "StickersButton", "STICKERS", 2, [&g] { g.StickersButton(); }, *panels.stickers);
     for (SceneObject* panel : {panels.paint, panels.tyres, panels.stickers})
         caption.choices.push_back(&panel->AddComponent<CanvasGroup>());
     g.paintData = panels.paint;
