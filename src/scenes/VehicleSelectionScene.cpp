@@ -123,27 +123,38 @@ private:
     bool locked_ = false;
 };
 
+// The stored value of one per-car look key of the car on show; the key is built again
+// only when the player steps to another car, so a steady frame allocates nothing.
+class ShownCarKey {
+public:
+    explicit ShownCarKey(std::string_view prefix = {}) : prefix_(prefix) {}
+    int Read(const TovoVehicleSelection& garage) {
+        if (garage.counter != car_) {
+            car_ = garage.counter;
+            key_ = keys::PerCarKey(prefix_, car_ + 1);
+        }
+        return Prefs::GetInt(key_);
+    }
+
+private:
+    std::string_view prefix_;
+    int car_ = -1;
+    std::string key_;
+};
+
 // Rings the choice the shown car wears now, so a panel tells the stored look at a glance.
 class ChoiceRing : public Component {
 public:
     Ref<TovoVehicleSelection> garage;
     Ref<Image> ring;
-    std::string_view prefix;  // the per-car key this choice writes
-    int value = 0;            // the stored value of this choice (its position + 1)
+    ShownCarKey key;  // the per-car key this choice writes
+    int value = 0;    // the stored value of this choice (its position + 1)
     void Update() override {
         const TovoVehicleSelection* g = garage.Get();
         Image* r = ring.Get();
         if (!g || !r) return;
-        if (g->counter != car_) {
-            car_ = g->counter;
-            key_ = keys::PerCarKey(prefix, car_ + 1);
-        }
-        r->color.a = Prefs::GetInt(key_) == value ? 1.0f : 0.0f;
+        r->color.a = key.Read(*g) == value ? 1.0f : 0.0f;
     }
-
-private:
-    int car_ = -1;
-    std::string key_;
 };
 
 // A tab reads as chosen while its panel is on screen.
@@ -332,7 +343,7 @@ Button& Choice(SceneObject& panel, const std::string& name, Vec2 at, float size,
     ChoiceRing& mark = button.gameObject().AddComponent<ChoiceRing>();
     mark.garage = &garage;
     mark.ring = &ring;
-    mark.prefix = prefix;
+    mark.key = ShownCarKey(prefix);
     mark.value = value;
     return button;
 }
@@ -396,33 +407,27 @@ class ChosenName : public Component {
 public:
     Ref<TovoVehicleSelection> garage;
     Ref<Text> label;
-    std::string_view prefix;
+    ShownCarKey key;
     std::vector<std::string> names;  // by stored value - 1
     void Update() override {
         const TovoVehicleSelection* g = garage.Get();
         Text* t = label.Get();
         if (!g || !t) return;
-        if (g->counter != car_) {
-            car_ = g->counter;
-            key_ = keys::PerCarKey(prefix, car_ + 1);
-        }
-        const int value = Prefs::GetInt(key_);
+        const int value = key.Read(*g);
         if (value == shown_) return;
         shown_ = value;
         t->text = value >= 1 && value <= static_cast<int>(names.size()) ? names[static_cast<size_t>(value - 1)] : "";
     }
 
 private:
-    int car_ = -1;
     int shown_ = -1;
-    std::string key_;
 };
 
 ChosenName& ShowChosen(Text& label, TovoVehicleSelection& g, std::string_view prefix, std::vector<std::string> names) {
     ChosenName& chosen = label.gameObject().AddComponent<ChosenName>();
     chosen.garage = &g;
     chosen.label = &label;
-    chosen.prefix = prefix;
+    chosen.key = ShownCarKey(prefix);
     chosen.names = std::move(names);
     return chosen;
 }
