@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "FrameTiming.h"
+#include "ProfiledRegion.h"
 #include "level/Tovo03GamePlay.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GraphicsDevice.h"
@@ -71,7 +72,10 @@ struct Level {
 void BM_GamePlayFrame(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
     brevlo::bench::AllocationMeter allocations;
-    for (auto _ : state) allocations.Measure([&] { Frame(*level.world, *level.physics); });
+    for (auto _ : state) {
+        const brevlo::bench::ProfiledRegion profiled;
+        allocations.Measure([&] { Frame(*level.world, *level.physics); });
+    }
     allocations.Report(state);
 }
 BENCHMARK(BM_GamePlayFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
@@ -86,6 +90,7 @@ void BM_GamePlayPhysicsAgainstBareBullet(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration hooks{}, engine{}, bullet{};
     for (auto _ : state) {
+        const brevlo::bench::ProfiledRegion profiled;
         const auto t0 = Clock::now();
         level.world->time().inFixedStep = true;
         level.world->RunFixedUpdate();

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsInternal.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/physics/Collider.h"
@@ -47,6 +48,12 @@ Vec3 VelocityAt(const PhysicsRecord& record, const Vec3& point) {
 
 }  // namespace
 
+void PhysicsWorld::Impl::ForgetPair(PairMap::iterator& it) {
+    const auto next = std::next(it);
+    sparePairs.push_back(pairs.extract(it));
+    it = next;
+}
+
 void PhysicsWorld::Impl::ForgetPairsOf(PhysicsRecord& r) {
     for (auto it = pairs.begin(); it != pairs.end();) {
         const detail::PairState& p = it->second;
@@ -55,7 +62,7 @@ void PhysicsWorld::Impl::ForgetPairsOf(PhysicsRecord& r) {
             continue;
         }
         if (p.trigger) pendingExits.push_back(PendingEvent::About(PendingEvent::Type::TriggerExit, p));
-        it = pairs.erase(it);
+        ForgetPair(it);
     }
 }
 
@@ -107,7 +114,15 @@ void PhysicsWorld::Impl::CollectPairs(std::vector<PendingEvent>& events) {
             state.order = nextPairOrder++;
             state.colliderA = Ref<Collider>(ca);
             state.colliderB = Ref<Collider>(cb);
-            pairs.emplace(key, state);
+            if (sparePairs.empty()) {
+                pairs.emplace(key, state);
+            } else {
+                PairMap::node_type node = std::move(sparePairs.back());
+                sparePairs.pop_back();
+                node.key() = key;
+                node.mapped() = state;
+                pairs.insert(std::move(node));
+            }
             PendingEvent e =
                 PendingEvent::About(trigger ? PendingEvent::Type::TriggerEnter : PendingEvent::Type::CollisionEnter, state);
             e.pointOnA = pointOnA;
@@ -133,7 +148,7 @@ void PhysicsWorld::Impl::CollectPairs(std::vector<PendingEvent>& events) {
         if (it->second.trigger) {
             events.push_back(PendingEvent::About(PendingEvent::Type::TriggerExit, it->second));
         }
-        it = pairs.erase(it);
+        ForgetPair(it);
     }
 }
 

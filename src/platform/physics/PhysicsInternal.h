@@ -106,6 +106,7 @@ struct PhysicsRecord {
     bool needsBuild = true;    // shape or mass to rebuild before the next step
     bool hasPose = false;      // lastPose is valid
     Pose lastPose;             // the object's world pose as last synchronised
+    Vec3 builtScale{1, 1, 1};  // the world scale the shapes were built for
     uint64_t poseVersion = 0;  // the transforms' WorldVersion when lastPose was taken
     std::vector<ColliderShape> builtShapes;  // per collider, as built
     std::vector<Vec3> builtCenters;
@@ -179,10 +180,17 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<detail::PhysicsRecord>> records;
+    std::vector<detail::PhysicsRecord*> bodies;  // the Body records, in the order of `records`
     std::unordered_map<uint32_t, detail::PhysicsRecord*> byId;
     uint32_t nextId = 1;
+    // Some record has needsBuild set (see MarkForBuild), so BuildPending has work.
+    bool buildsPending = false;
 
-    std::unordered_map<uint64_t, detail::PairState> pairs;
+    using PairMap = std::unordered_map<uint64_t, detail::PairState>;
+    PairMap pairs;
+    // Nodes of ended pairs, kept for the next pairs that begin, so that a contact or a
+    // trigger entered in a steady frame allocates nothing.
+    std::vector<PairMap::node_type> sparePairs;
     std::vector<detail::PendingEvent> pendingExits;  // from records that left the simulation
     // A step's events and their delivery list, kept so that a step does not allocate.
     std::vector<detail::PendingEvent> stepEvents;
@@ -220,6 +228,12 @@ struct PhysicsWorld::Impl {
     void BuildPending();
 
     // --- helpers ----------------------------------------------------------------------------
+    // Every "rebuild this record before the next step" goes through here.
+    void MarkForBuild(detail::PhysicsRecord& record) {
+        record.needsBuild = true;
+        buildsPending = true;
+    }
+    void ForgetPair(PairMap::iterator& it);  // erases and keeps the node; advances `it`
     detail::PhysicsRecord& NewRecord(detail::PhysicsRecord::Kind kind);
     void DestroyRecord(detail::PhysicsRecord& record);
     void AddToWorld(detail::PhysicsRecord& record);

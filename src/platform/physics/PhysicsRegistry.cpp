@@ -61,7 +61,9 @@ PhysicsRecord& PhysicsWorld::Impl::NewRecord(PhysicsRecord::Kind kind) {
     r.id = nextId++;
     r.impl = this;
     records.push_back(std::move(owned));
+    if (kind == PhysicsRecord::Kind::Body) bodies.push_back(&r);
     byId[r.id] = &r;
+    buildsPending = true;  // a new record starts with needsBuild set
     return r;
 }
 
@@ -77,6 +79,7 @@ void PhysicsWorld::Impl::DestroyRecord(PhysicsRecord& r) {
     for (auto& other : records)
         if (other->attachedBody == &r) other->attachedBody = nullptr;
     byId.erase(r.id);
+    std::erase(bodies, &r);
     auto it = std::find_if(records.begin(), records.end(), [&](const auto& p) { return p.get() == &r; });
     if (it != records.end()) records.erase(it);
 }
@@ -112,7 +115,7 @@ void PhysicsWorld::Impl::AddRigidbody(Rigidbody& body) {
     r.object = std::make_unique<btRigidBody>(info);
     r.object->setUserPointer(&r);
     r.shape = placeholder;
-    r.needsBuild = true;
+    MarkForBuild(r);
     // Take over the colliders below this body that no nearer body claims.
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
         if (!ColliderWantsSimulation(*c)) continue;
@@ -149,7 +152,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     } else if (owner) {
         PhysicsRecord& body = *owner->record_;
         body.colliders.push_back(&c);
-        body.needsBuild = true;
+        MarkForBuild(body);
         c.record_ = &body;
     } else {
         PhysicsRecord& r = NewRecord(PhysicsRecord::Kind::Static);
@@ -164,7 +167,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     if (r->kind == PhysicsRecord::Kind::Body) {
         c.record_ = nullptr;
         std::erase(r->colliders, &c);
-        r->needsBuild = true;
+        MarkForBuild(*r);
         return;
     }
     DestroyRecord(*r);

@@ -122,6 +122,7 @@ void PhysicsWorld::Impl::BuildSingle(PhysicsRecord& r) {
     std::shared_ptr<btCollisionShape> shape = MakeShape(desc, pose.scale, false, keepAlive);
     r.builtShapes = {desc};
     r.builtCenters = {c.center};
+    r.builtScale = pose.scale;
     r.lastPose = pose;
     r.hasPose = true;
     RemoveFromWorld(r);
@@ -239,6 +240,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& r) {
     r.group = kinematic ? detail::kGroupKinematic : detail::kGroupBody;
     r.lastPose = pose;
     r.hasPose = true;
+    r.builtScale = pose.scale;
     r.appliedMass = body.mass;
     r.appliedDrag = body.drag;
     r.appliedAngularDrag = body.angularDrag;
@@ -259,6 +261,8 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& r) {
 }
 
 void PhysicsWorld::Impl::BuildPending() {
+    if (!buildsPending) return;
+    buildsPending = false;
     // A collider made a trigger after AddComponent (outside a build scope) was registered
     // as solid; sort that out before building anything.
     std::vector<Collider*> retype;

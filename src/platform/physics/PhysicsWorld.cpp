@@ -39,6 +39,14 @@ bool NearlySame(const Pose& a, const Pose& b) {
            glm::all(glm::lessThanEqual(glm::abs(a.scale - b.scale), Vec3(kScale)));
 }
 
+// The world scale of an object below a parent comes out of a matrix, so it wobbles in
+// its last bits whenever the parent turns. Shapes are rebuilt only for a real change of
+// scale, not for that rounding (which would rebuild a traffic car every step).
+bool SameScale(const Vec3& a, const Vec3& b) {
+    constexpr float kRelative = 1e-5f;
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), kRelative * glm::max(glm::abs(b), Vec3(1.0f))));
+}
+
 // The newest stamp of a body's transform and of its parts' (a part on a child object
 // can move on the body while the body stands still).
 uint64_t RecordVersion(const PhysicsRecord& r) {
@@ -102,7 +110,7 @@ void PhysicsWorld::Impl::ApplyKinematic(PhysicsRecord& r) {
     r.object->setLinearVelocity(btVector3(0, 0, 0));
     r.object->setAngularVelocity(btVector3(0, 0, 0));
     r.object->clearForces();
-    r.needsBuild = true;
+    MarkForBuild(r);
     // Build now, so a kinematic → move → dynamic sequence within one call sees each state.
     BuildBody(r);
 }
@@ -137,7 +145,7 @@ void PhysicsWorld::Impl::SyncIn() {
             if (body.mass != r.appliedMass || body.drag != r.appliedDrag || body.angularDrag != r.appliedAngularDrag ||
                 body.useGravity != r.appliedGravity || body.isKinematic() != r.appliedKinematic ||
                 body.centerOfMass != r.appliedCom || body.constraints != r.appliedConstraints)
-                r.needsBuild = true;
+                MarkForBuild(r);
             // Poses are worked out only for a body that something other than the last step
             // moved (SyncOut stamps what it wrote): a sleeping or simply falling body costs
             // a comparison a transform.
@@ -151,17 +159,17 @@ void PhysicsWorld::Impl::SyncIn() {
                     continue;
                 }
                 if (k >= r.builtShapes.size() || !(c.Shape() == r.builtShapes[k]) || c.center != r.builtCenters[k]) {
-                    r.needsBuild = true;
+                    MarkForBuild(r);
                 } else if (moved && &c.gameObject() != &body.gameObject() &&
                            !NearlySame(Relative(pose, detail::WorldPose(c.transform())), r.builtLocal[k])) {
-                    r.needsBuild = true;  // a child part moved on the body (a lifter deck)
+                    MarkForBuild(r);  // a child part moved on the body (a lifter deck)
                 }
             }
             if (r.needsBuild || !r.hasPose) continue;
             r.poseVersion = version;
             if (pose == r.lastPose) continue;
-            if (pose.scale != r.lastPose.scale) {
-                r.needsBuild = true;
+            if (!SameScale(pose.scale, r.builtScale)) {
+                MarkForBuild(r);
                 continue;
             }
             // Moved from outside the simulation (a respawn, a scripted move).
@@ -187,8 +195,8 @@ void PhysicsWorld::Impl::SyncIn() {
         if (version == r.poseVersion && c.center == r.builtCenters[0] && c.Shape() == r.builtShapes[0]) continue;
         r.poseVersion = version;
         const Pose pose = detail::WorldPose(c.transform());
-        if (!(c.Shape() == r.builtShapes[0]) || c.center != r.builtCenters[0] || pose.scale != r.lastPose.scale) {
-            r.needsBuild = true;
+        if (!(c.Shape() == r.builtShapes[0]) || c.center != r.builtCenters[0] || !SameScale(pose.scale, r.builtScale)) {
+            MarkForBuild(r);
             continue;
         }
         if (pose == r.lastPose) continue;
@@ -196,7 +204,7 @@ void PhysicsWorld::Impl::SyncIn() {
             // First move of a static collider: from now on it is kinematic, so what rests on
             // it is carried along.
             r.moving = true;
-            r.needsBuild = true;
+            MarkForBuild(r);
             continue;
         }
         if (r.object) r.object->setWorldTransform(MakeTransform(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
@@ -210,9 +218,9 @@ void PhysicsWorld::Impl::SyncIn() {
 }
 
 void PhysicsWorld::Impl::SyncOut() {
-    for (auto& owned : records) {
-        PhysicsRecord& r = *owned;
-        if (r.kind != PhysicsRecord::Kind::Body || !r.inWorld) continue;
+    for (PhysicsRecord* record : bodies) {
+        PhysicsRecord& r = *record;
+        if (!r.inWorld) continue;
         Rigidbody& body = *r.rigidbody;
         if (body.isKinematic() || !r.object->isActive()) continue;
         const btTransform& t = r.object->getWorldTransform();
@@ -268,8 +276,8 @@ void PhysicsWorld::FixedStep(World& world) {
     const bool wasFixed = time.inFixedStep;
     time.inFixedStep = true;
     impl.SyncIn();
-    for (auto& r : impl.records) {
-        if (r->kind != PhysicsRecord::Kind::Body || !r->object) continue;
+    for (PhysicsRecord* r : impl.bodies) {
+        if (!r->object) continue;
         r->preLinear = FromBt(r->object->getLinearVelocity());
         r->preAngular = FromBt(r->object->getAngularVelocity());
     }

@@ -22,21 +22,29 @@ bool HasSelectable(const SceneObject& o) {
     return false;
 }
 
-// The hit object and its parents up to the first with a Selectable, or to the canvas.
-std::vector<Ref<SceneObject>> PathFrom(SceneObject* hit) {
-    std::vector<Ref<SceneObject>> path;
+// Calls visit(object) on the hit object and its parents up to the first with a
+// Selectable, or to the canvas, and returns the last one visited (null for no hit).
+template <class Visit>
+SceneObject* WalkPath(SceneObject* hit, Visit&& visit) {
+    SceneObject* last = nullptr;
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
-        SceneObject& o = t->gameObject();
-        path.emplace_back(o);
-        if (HasSelectable(o) || o.GetComponent<Canvas>()) break;
+        last = &t->gameObject();
+        visit(*last);
+        if (HasSelectable(*last) || last->GetComponent<Canvas>()) break;
     }
-    return path;
+    return last;
 }
 
-Ref<SceneObject> HandlerOf(SceneObject* hit, const std::vector<Ref<SceneObject>>& path) {
-    if (!path.empty())
-        if (SceneObject* last = path.back().Get(); last && HasSelectable(*last)) return path.back();
-    return Ref<SceneObject>(hit);
+// Fills `path` (reusing its storage) with the objects that hear about a press on `hit`.
+void FillPath(SceneObject* hit, std::vector<Ref<SceneObject>>& path) {
+    path.clear();
+    WalkPath(hit, [&](SceneObject& o) { path.emplace_back(o); });
+}
+
+// The object a press on `hit` is for: the Selectable ending its path, or the hit itself.
+Ref<SceneObject> HandlerOf(SceneObject* hit) {
+    SceneObject* last = WalkPath(hit, [](SceneObject&) {});
+    return Ref<SceneObject>(last && HasSelectable(*last) ? last : hit);
 }
 
 Graphic* TopHit(const std::vector<Graphic*>& graphics, Vec2 screenPx) {
@@ -62,6 +70,34 @@ EventSystem::~EventSystem() {
 }
 
 EventSystem* EventSystem::current() { return gCurrent; }
+
+EventSystem::Pointer* EventSystem::Find(int pointerId) {
+    for (Pointer& p : pointers_)
+        if (p.inUse && p.id == pointerId) return &p;
+    return nullptr;
+}
+
+const EventSystem::Pointer* EventSystem::Find(int pointerId) const {
+    for (const Pointer& p : pointers_)
+        if (p.inUse && p.id == pointerId) return &p;
+    return nullptr;
+}
+
+EventSystem::Pointer& EventSystem::Acquire(int pointerId) {
+    if (Pointer* p = Find(pointerId)) return *p;
+    Pointer* slot = nullptr;
+    for (Pointer& p : pointers_)
+        if (!p.inUse) {
+            slot = &p;
+            break;
+        }
+    if (!slot) slot = &pointers_.emplace_back();
+    std::vector<Ref<SceneObject>> storage = std::move(slot->path);  // a new pointer on the old one's storage
+    storage.clear();
+    *slot = Pointer{.id = pointerId, .inUse = true};
+    slot->path = std::move(storage);
+    return *slot;
+}
 
 void EventSystem::PointerDown(int pointerId, Vec2 screenPx) { queue_.push_back({Kind::Down, pointerId, screenPx}); }
 void EventSystem::PointerMove(int pointerId, Vec2 screenPx) { queue_.push_back({Kind::Move, pointerId, screenPx}); }
@@ -91,13 +127,16 @@ PointerEvent EventSystem::MakeEvent(int pointerId, const Pointer& p, Vec2 delta)
 }
 
 void EventSystem::Process(World& world) {
-    // Events queued by a hook during delivery wait for the next frame.
-    std::deque<Queued> batch;
-    batch.swap(queue_);
-    for (const Queued& e : batch) Handle(world, e);
+    // Events queued by a hook during delivery wait for the next frame. The two lists
+    // trade places, so both keep their storage.
+    batch_.clear();
+    batch_.swap(queue_);
+    for (const Queued& e : batch_) Handle(world, e);
+    batch_.clear();
 
     const std::vector<Graphic*>& graphics = Canvas::GraphicsInDrawOrder(world);  // only read below
-    for (auto& [id, p] : pointers_) p.over = Ref<SceneObject>(ObjectOf(TopHit(graphics, p.position)));
+    for (Pointer& p : pointers_)
+        if (p.inUse) p.over = Ref<SceneObject>(ObjectOf(TopHit(graphics, p.position)));
     UpdateHover(world);
     if (input_->GetKeyDown(Key::Return)) PressDefault(graphics);
 }
@@ -119,15 +158,15 @@ void EventSystem::Handle(World& world, const Queued& e) {
         mouseKnown_ = true;
         input_->SetMousePosition(e.position);
     }
-    Pointer& p = pointers_[e.pointerId];
+    Pointer& p = Acquire(e.pointerId);
     switch (e.kind) {
     case Kind::Down: {
         if (p.down) Release(world, p, e.pointerId, p.position, false);
         SceneObject* hit = ObjectOf(Raycast(world, e.position));
         p.down = true;
         p.position = p.pressPosition = e.position;
-        p.path = PathFrom(hit);
-        p.handler = HandlerOf(hit, p.path);
+        FillPath(hit, p.path);
+        p.handler = HandlerOf(hit);
         p.over = Ref<SceneObject>(hit);
         if (mouse) input_->SetMouseButton(0, true);
         else input_->TouchBegan(e.pointerId, e.position);
@@ -156,7 +195,7 @@ void EventSystem::Handle(World& world, const Queued& e) {
         if (p.down) Release(world, p, e.pointerId, p.position, false);
         break;
     }
-    if (!mouse && !p.down) pointers_.erase(e.pointerId);
+    if (!mouse && !p.down) p.inUse = false;
 }
 
 void EventSystem::Release(World& world, Pointer& p, int pointerId, Vec2 position, bool allowClick) {
@@ -169,33 +208,36 @@ void EventSystem::Release(World& world, Pointer& p, int pointerId, Vec2 position
     SceneObject* hit = ObjectOf(Raycast(world, position));
     p.over = Ref<SceneObject>(hit);
     // Clear the capture before delivering, so a hook that queues or inspects pointers
-    // sees this one released.
-    std::vector<Ref<SceneObject>> path;
-    path.swap(p.path);
+    // sees this one released. The path moves to releasePath_ and its storage comes back
+    // to the pointer afterwards (hooks only queue events, so no other Release runs
+    // meanwhile).
+    releasePath_.swap(p.path);
+    p.path.clear();
     const Ref<SceneObject> handler = p.handler;
+    p.handler.Reset();
     p.down = false;
 
     PointerEvent event = MakeEvent(pointerId, p, delta);
     event.pressed = handler;
-    Deliver(world, path, event, [](Component& c, PointerEvent& ev) { c.OnPointerUp(ev); });
-    const bool sameHandler = handler && HandlerOf(hit, PathFrom(hit)) == handler;
+    Deliver(world, releasePath_, event, [](Component& c, PointerEvent& ev) { c.OnPointerUp(ev); });
+    const bool sameHandler = handler && HandlerOf(hit) == handler;
     if (allowClick && sameHandler)
-        Deliver(world, path, event, [](Component& c, PointerEvent& ev) { c.OnPointerClick(ev); });
-    p.handler.Reset();
+        Deliver(world, releasePath_, event, [](Component& c, PointerEvent& ev) { c.OnPointerClick(ev); });
+    releasePath_.clear();
+    if (p.path.capacity() < releasePath_.capacity()) p.path.swap(releasePath_);
 }
 
 void EventSystem::UpdateHover(World& world) {
     Ref<SceneObject> now;
+    const Pointer* mouse = Find(-1);
     if (mouseKnown_) {
-        auto it = pointers_.find(-1);
-        SceneObject* hit = it != pointers_.end() ? it->second.over.Get() : nullptr;
-        const Ref<SceneObject> handler = HandlerOf(hit, PathFrom(hit));
+        SceneObject* hit = mouse ? mouse->over.Get() : nullptr;
+        const Ref<SceneObject> handler = HandlerOf(hit);
         if (SceneObject* h = handler.Get(); h && HasSelectable(*h)) now = handler;
     }
     if (now == hovered_) return;
-    Pointer mouse;
-    if (auto it = pointers_.find(-1); it != pointers_.end()) mouse = it->second;
-    PointerEvent event = MakeEvent(-1, mouse, {0, 0});
+    static const Pointer kNoMouse;
+    PointerEvent event = MakeEvent(-1, mouse ? *mouse : kNoMouse, {0, 0});
     if (SceneObject* old = hovered_.Get())
         world.ForEachActiveComponent(*old, [&](Component& c) {
             if (auto* s = dynamic_cast<Selectable*>(&c)) s->OnPointerExit(event);
@@ -208,23 +250,29 @@ void EventSystem::UpdateHover(World& world) {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it != pointers_.end() && it->second.over;
+    const Pointer* p = Find(pointerId);
+    return p && p->over;
 }
 
 bool EventSystem::IsPointerDown(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it != pointers_.end() && it->second.down;
+    const Pointer* p = Find(pointerId);
+    return p && p->down;
 }
 
 Ref<SceneObject> EventSystem::PressedObject(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it != pointers_.end() && it->second.down ? it->second.handler : Ref<SceneObject>();
+    const Pointer* p = Find(pointerId);
+    return p && p->down ? p->handler : Ref<SceneObject>();
 }
 
 void EventSystem::Reset() {
     queue_.clear();
-    pointers_.clear();
+    for (Pointer& p : pointers_) {
+        p.inUse = false;
+        p.down = false;
+        p.path.clear();
+        p.handler.Reset();
+        p.over.Reset();
+    }
     mouseKnown_ = false;
     hovered_.Reset();
 }

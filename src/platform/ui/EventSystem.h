@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -42,6 +40,9 @@ struct PointerEvent;
 //  - The mouse also hovers: the Selectable under it gets OnPointerEnter / OnPointerExit,
 //    re-checked after every Process so a panel appearing under a still mouse counts.
 // Each pointer keeps its own capture, so two fingers hold two buttons at once.
+//
+// A steady frame allocates nothing here, taps and drags included: the queues, the
+// pointers' slots and their captured paths keep their capacity from frame to frame.
 //
 // Every processed event is mirrored into the InputState (mouse button 0 and position
 // for pointer -1, touches for fingers, drag deltas for the "Mouse X"/"Mouse Y" axes),
@@ -87,7 +88,10 @@ private:
         int pointerId;
         Vec2 position;
     };
+    // One slot a pointer. A lifted finger's slot is kept, unused, for the next finger.
     struct Pointer {
+        int id = 0;
+        bool inUse = false;
         bool down = false;
         Vec2 position{0, 0};
         Vec2 pressPosition{0, 0};
@@ -96,6 +100,10 @@ private:
         Ref<SceneObject> over;               // last hit object
     };
 
+    Pointer* Find(int pointerId);
+    const Pointer* Find(int pointerId) const;
+    // The slot of this pointer, taken from the free slots when it is new.
+    Pointer& Acquire(int pointerId);
     void Handle(World& world, const Queued& e);
     // Return: the topmost shown default button (see Button::isDefault) is pressed.
     void PressDefault(const std::vector<Graphic*>& graphics);
@@ -104,8 +112,12 @@ private:
     PointerEvent MakeEvent(int pointerId, const Pointer& p, Vec2 delta) const;
 
     InputState* input_;
-    std::deque<Queued> queue_;
-    std::map<int, Pointer> pointers_;
+    std::vector<Queued> queue_;
+    std::vector<Queued> batch_;  // the events Process is delivering
+    // Slots are only ever added, so a Pointer& taken in Handle stays valid while hooks
+    // run (Reset frees slots without removing them).
+    std::vector<Pointer> pointers_;
+    std::vector<Ref<SceneObject>> releasePath_;  // the path of the pointer Release delivers to
     bool mouseKnown_ = false;
     Ref<SceneObject> hovered_;  // handler object under the mouse
 };
