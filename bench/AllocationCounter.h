@@ -6,8 +6,6 @@
 // own code allocates, which is what a steady frame must keep at zero.
 #include <cstdint>
 
-#include <benchmark/benchmark.h>
-
 namespace brevlo::bench {
 
 // Allocations so far, on every thread.
@@ -31,7 +29,10 @@ public:
         allocations_ += AllocationCount() - before;
         ++calls_;
     }
-    void Report(benchmark::State& state) const {
+    // `state` is a benchmark::State (a template, so that the frame-allocation test can
+    // use the counter without linking Google Benchmark).
+    template <class State>
+    void Report(State& state) const {
         if (calls_ > 0) state.counters["allocs"] = static_cast<double>(allocations_) / static_cast<double>(calls_);
     }
 

@@ -7,67 +7,20 @@
 
 #include "AllocationCounter.h"
 #include "FrameTiming.h"
+#include "GamePlayLevel.h"
 #include "ProfiledRegion.h"
-#include "level/Tovo03GamePlay.h"
+#include "TouchPlay.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
-#include "platform/services/Log.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/store/Prefs.h"
-#include "platform/ui/GUI.h"
-#include "scenes/SceneList.h"
+#include "platform/ui/EventSystem.h"
 
 using namespace platform;
+using brevlo::bench::Frame;
+using brevlo::bench::Level;
 
 namespace {
-
-// The engine's frame order, without input and rendering.
-void Frame(World& world, PhysicsWorld& physics) {
-    const World::FrameSteps steps{
-        .physics = [&] { physics.Step(world, world.time().delta); },
-        .draw =
-            [&world] {
-                GUI::Clear();
-                world.RunOnGUI();
-            },
-        .commit = [] { Prefs::Store().Commit(); },
-    };
-    world.RunFrame(1.0f / 60, steps);
-}
-
-struct Level {
-    MemoryStore store;
-    std::unique_ptr<World> world;
-    std::unique_ptr<PhysicsWorld> physics;
-
-    explicit Level(int level) {
-        Log::SetQuiet(true);
-        Prefs::Install(&store);
-        store.SetInt("CurrentLevel", level);
-        store.SetInt("LevelLock", 7);
-        store.SetInt("CurrentCar", 2);
-        store.SetInt("CustomCar1", 2);
-        store.SetInt("CustomCar2", 3);
-        world = std::make_unique<World>();
-        world->MakeCurrent();
-        physics = std::make_unique<PhysicsWorld>();
-        physics->MakeCurrent();
-        brevlo::RegisterScenes(world->scenes());
-        world->scenes().LoadNow("TovoGamePlay");
-        for (int i = 0; i < 5; ++i) Frame(*world, *physics);
-        if (auto* director = brevlo::Tovo03GamePlay::Current()) {
-            if (level == 2 || level == 4) director->StartLevel1(); else director->StartLevel();
-        }
-        for (int i = 0; i < 30; ++i) Frame(*world, *physics);
-    }
-    ~Level() {
-        world.reset();
-        physics.reset();
-        Prefs::Install(nullptr);
-    }
-};
 
 void BM_GamePlayFrame(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
@@ -79,6 +32,32 @@ void BM_GamePlayFrame(benchmark::State& state) {
     allocations.Report(state);
 }
 BENCHMARK(BM_GamePlayFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// Level 1 played by touch (see TouchPlay.h): the event system's share of a frame.
+void BM_GamePlayFrameByTouch(benchmark::State& state) {
+    Level level(1);
+    EventSystem events;
+    brevlo::bench::TouchPlay touches(*level.world, events);
+    if (!touches.ready()) {
+        state.SkipWithError("no driving controls on screen");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) {  // every kind of event once before measuring
+        touches.Touch();
+        Frame(*level.world, *level.physics, &events);
+    }
+    brevlo::bench::AllocationMeter allocations;
+    for (auto _ : state) {
+        const brevlo::bench::ProfiledRegion profiled;
+        // The touches are queued inside the measured frame, as the platform's events are.
+        allocations.Measure([&] {
+            touches.Touch();
+            Frame(*level.world, *level.physics, &events);
+        });
+    }
+    allocations.Report(state);
+}
+BENCHMARK(BM_GamePlayFrameByTouch)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // One fixed step of the level's physics as the engine takes it (transforms in, Bullet's
 // step, transforms out, contacts and callbacks), against Bullet's step alone on the

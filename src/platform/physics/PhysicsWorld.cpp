@@ -88,6 +88,14 @@ PhysicsWorld::Impl::Impl() {
     // collider never moves (one that does is rebuilt kinematic, and kinematic objects
     // never sleep), and a body moved from outside is woken, so only awake objects need it.
     dynamics.setForceUpdateAllAabbs(false);
+    // Room for the pairs and events of a busy scene, made now, so that a steady frame
+    // allocates nothing even when more things touch at once than ever before.
+    constexpr uint64_t kReservedPairs = 128;
+    pairs.reserve(kReservedPairs);
+    for (uint64_t key = 0; key < kReservedPairs; ++key) pairs.emplace(key, detail::PairState{});
+    sparePairs.reserve(kReservedPairs);
+    while (!pairs.empty()) sparePairs.push_back(pairs.extract(pairs.begin()));
+    for (auto* events : {&pendingExits, &stepEvents, &deliveryScratch}) events->reserve(kReservedPairs);
     gLive.push_back(this);
 }
 

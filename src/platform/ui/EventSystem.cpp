@@ -17,8 +17,8 @@ namespace {
 EventSystem* gCurrent = nullptr;
 
 bool HasSelectable(const SceneObject& o) {
-    for (const Selectable* s : o.GetComponents<Selectable>())
-        if (s->enabled()) return true;
+    for (const auto& c : o.Components())
+        if (const auto* s = dynamic_cast<const Selectable*>(c.get()); s && s->enabled()) return true;
     return false;
 }
 

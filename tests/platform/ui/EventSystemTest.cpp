@@ -343,3 +343,22 @@ TEST_F(EventSystemTest, ScreenPointOfFollowsLayoutAndSkipsInactive) {
 }
 
 }  // namespace
+
+// A hook may drop every pointer (a screen that resets its input when it closes) while
+// the event system is still delivering that pointer's release.
+TEST_F(EventSystemTest, AHookThatResetsThePointersDuringARelease) {
+    class ResetOnUp : public Component {
+    public:
+        EventSystem* events = nullptr;
+        void OnPointerUp(PointerEvent&) override { events->Reset(); }
+    };
+    int clicks = 0;
+    Button& b = MakeButton("Play", {0, 0}, &clicks);
+    b.gameObject().AddComponent<ResetOnUp>().events = &events;
+    for (const int pointer : {0, -1}) {
+        Tap({640, 360}, pointer);
+        EXPECT_FALSE(events.IsPointerDown(pointer)) << "pointer " << pointer;
+        EXPECT_FALSE(b.isPressed()) << "pointer " << pointer;
+    }
+    EXPECT_EQ(clicks, 2) << "the release that reset still clicks, and the system works after it";
+}
