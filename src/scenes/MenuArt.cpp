@@ -18,6 +18,26 @@ using platform::Vec2;
 
 namespace {
 
+// Pixels a shape can touch: its exact extent grown by a pixel for the antialiased edge.
+struct Reach {
+    Vec2 lo, hi;
+    static Reach Everywhere() {
+        constexpr float big = std::numeric_limits<float>::max();
+        return {{-big, -big}, {big, big}};
+    }
+    static Reach Around(Vec2 centre, Vec2 half) {
+        return {{centre.x - half.x - 1, centre.y - half.y - 1}, {centre.x + half.x + 1, centre.y + half.y + 1}};
+    }
+    static Reach Of(const std::vector<Vec2>& points) {
+        Reach r{points.front(), points.front()};
+        for (Vec2 p : points) {
+            r.lo = {std::min(r.lo.x, p.x), std::min(r.lo.y, p.y)};
+            r.hi = {std::max(r.hi.x, p.x), std::max(r.hi.y, p.y)};
+        }
+        return {{r.lo.x - 1, r.lo.y - 1}, {r.hi.x + 1, r.hi.y + 1}};
+    }
+};
+
 // A picture being painted: straight-alpha colours, y up, painted back to front. Shapes
 // are signed distances (negative inside, in pixels), so every edge is antialiased over
 // one pixel whatever its angle.
@@ -28,10 +48,17 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
 
-    // Paints `color(p)` wherever distance(p) < 0, blended over what is there.
-    void Shape(const std::function<float(Vec2)>& distance, const std::function<Color(Vec2)>& color) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
+    // Paints `color(p)` wherever distance(p) < 0, blended over what is there. A shape
+    // touches only the pixels inside `reach` (a box that holds it with a pixel to spare
+    // for its antialiased edge): past it the distance is at least one pixel, so nothing
+    // would be painted, and a small shape on a big picture costs its own size, not the
+    // picture's.
+    void Shape(const std::function<float(Vec2)>& distance, const std::function<Color(Vec2)>& color,
+               const Reach& reach = Reach::Everywhere()) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(reach.lo.x))), x1 = std::min(w_, static_cast<int>(std::ceil(reach.hi.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(reach.lo.y))), y1 = std::min(h_, static_cast<int>(std::ceil(reach.hi.y)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
                 const Vec2 p{x + 0.5f, y + 0.5f};
                 const float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f);
                 if (coverage <= 0) continue;
@@ -41,8 +68,8 @@ public:
             }
         }
     }
-    void Shape(const std::function<float(Vec2)>& distance, Color color) {
-        Shape(distance, [color](Vec2) { return color; });
+    void Shape(const std::function<float(Vec2)>& distance, Color color, const Reach& reach = Reach::Everywhere()) {
+        Shape(distance, [color](Vec2) { return color; }, reach);
     }
 
     std::shared_ptr<Texture> Finish(const char* name) const {
@@ -93,6 +120,21 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
     return inside ? -d : d;
 }
 
+// The shapes above, painted where they can reach.
+using Paint = std::function<Color(Vec2)>;
+void FillCircle(Painter& p, Vec2 c, float r, const Paint& color) {
+    p.Shape([=](Vec2 q) { return Circle(q, c, r); }, color, Reach::Around(c, {r, r}));
+}
+void FillRoundBox(Painter& p, Vec2 c, Vec2 b, float r, const Paint& color) {
+    p.Shape([=](Vec2 q) { return RoundBox(q, c, b, r); }, color, Reach::Around(c, b));
+}
+void FillPolygon(Painter& p, const std::vector<Vec2>& v, const Paint& color) {
+    p.Shape([&v](Vec2 q) { return Polygon(q, v); }, color, Reach::Of(v));
+}
+Paint Flat(Color c) {
+    return [c](Vec2) { return c; };
+}
+
 std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner) {
     std::vector<Vec2> points;
     for (int i = 0; i < 10; ++i) {
@@ -117,22 +159,21 @@ void SideCar(Painter& p, float x, float ground, float length, Color body) {
     const float h = length * 0.22f;
     const float wheel = length * 0.11f;
     const Color dark = Mix(body, Color::Black(), 0.35f);
-    p.Shape([=](Vec2 q) { return RoundBox(q, {x, ground + wheel + h * 0.45f}, {length * 0.5f, h * 0.45f}, h * 0.3f); },
-            [=](Vec2 q) { return q.y > ground + wheel + h * 0.55f ? body : dark; });
+    FillRoundBox(p, {x, ground + wheel + h * 0.45f}, {length * 0.5f, h * 0.45f}, h * 0.3f,
+                 [=](Vec2 q) { return q.y > ground + wheel + h * 0.55f ? body : dark; });
     const std::vector<Vec2> cabin = {{x - length * 0.3f, ground + wheel + h * 0.85f},
                                      {x + length * 0.22f, ground + wheel + h * 0.85f},
                                      {x + length * 0.08f, ground + wheel + h * 1.55f},
                                      {x - length * 0.18f, ground + wheel + h * 1.55f}};
-    p.Shape([=](Vec2 q) { return Polygon(q, cabin); }, body);
+    FillPolygon(p, cabin, Flat(body));
     const std::vector<Vec2> glass = {{x - length * 0.25f, ground + wheel + h * 0.92f},
                                      {x + length * 0.16f, ground + wheel + h * 0.92f},
                                      {x + length * 0.05f, ground + wheel + h * 1.45f},
                                      {x - length * 0.15f, ground + wheel + h * 1.45f}};
-    p.Shape([=](Vec2 q) { return Polygon(q, glass); }, Color::Hex(0x2f4560));
+    FillPolygon(p, glass, Flat(Color::Hex(0x2f4560)));
     for (float side : {-0.3f, 0.3f}) {
-        p.Shape([=](Vec2 q) { return Circle(q, {x + side * length, ground + wheel}, wheel); }, Color::Hex(0x1c1c1c));
-        p.Shape([=](Vec2 q) { return Circle(q, {x + side * length, ground + wheel}, wheel * 0.45f); },
-                Color::Hex(0xb8bec8));
+        FillCircle(p, {x + side * length, ground + wheel}, wheel, Flat(Color::Hex(0x1c1c1c)));
+        FillCircle(p, {x + side * length, ground + wheel}, wheel * 0.45f, Flat(Color::Hex(0xb8bec8)));
     }
 }
 
@@ -151,43 +192,44 @@ std::shared_ptr<Texture> MenuArt::Splash() {
                     const float glow = std::exp(-Length({q.x - w * 0.78f, q.y - h * 0.72f}) / 90.0f);
                     return Mix(sky, Color::Hex(0xfff4d0), glow);
                 });
-        p.Shape([=](Vec2 q) { return Circle(q, {w * 0.78f, h * 0.72f}, 34); }, Color::Hex(0xfffbe8));
+        FillCircle(p, {w * 0.78f, h * 0.72f}, 34, Flat(Color::Hex(0xfffbe8)));
         // Soft clouds.
         for (auto [cx, cy, s] : {std::tuple{180.0f, 430.0f, 1.0f}, {470.0f, 470.0f, 0.7f}, {640.0f, 400.0f, 0.85f}}) {
             for (auto [dx, dy, r] : {std::tuple{-38.0f, 0.0f, 26.0f}, {0.0f, 12.0f, 36.0f}, {42.0f, 2.0f, 28.0f}})
-                p.Shape([=](Vec2 q) { return Circle(q, {cx + dx * s, cy + dy * s}, r * s); }, Color{1, 1, 1, 0.9f});
+                FillCircle(p, {cx + dx * s, cy + dy * s}, r * s, Flat(Color{1, 1, 1, 0.9f}));
         }
         // Far hills in blue-green haze, near hills in the map's grass.
+        // Each reaches no higher than its crest, plus the pixel of its edge.
+        auto below = [=](float crest) { return Reach{{0, 0}, {float(w), crest + 1}}; };
         p.Shape([=](Vec2 q) { return q.y - (horizon + 30 + 26 * std::sin(q.x * 0.012f) + 14 * std::sin(q.x * 0.031f + 1)); },
-                Color::Hex(0x8fb8a8));
-        p.Shape([=](Vec2 q) { return q.y - (horizon + 6 + 18 * std::sin(q.x * 0.009f + 2)); }, Color::Hex(0x6aa84f));
+                Color::Hex(0x8fb8a8), below(horizon + 70));
+        p.Shape([=](Vec2 q) { return q.y - (horizon + 6 + 18 * std::sin(q.x * 0.009f + 2)); }, Color::Hex(0x6aa84f),
+                below(horizon + 24));
         p.Shape([=](Vec2 q) { return q.y - horizon; },
-                [=](Vec2 q) { return Mix(Color::Hex(0x5b9a3c), Color::Hex(0x7cc05a), q.y / horizon); });
+                [=](Vec2 q) { return Mix(Color::Hex(0x5b9a3c), Color::Hex(0x7cc05a), q.y / horizon); }, below(horizon));
         // Pines along the horizon.
         for (int i = 0; i < 14; ++i) {
             const float x = 30.0f + i * 71.0f + (i % 3) * 13.0f;
             if (x > 330 && x < 720) continue;  // leave the truck clear
             const float s = 0.8f + (i % 4) * 0.15f;
-            p.Shape([=](Vec2 q) { return Polygon(q, {{x - 16 * s, horizon - 4}, {x + 16 * s, horizon - 4}, {x, horizon + 58 * s}}); },
-                    Color::Hex(0x2f6b3a));
+            FillPolygon(p, {{x - 16 * s, horizon - 4}, {x + 16 * s, horizon - 4}, {x, horizon + 58 * s}}, Flat(Color::Hex(0x2f6b3a)));
         }
         // The road towards the viewer, with its yellow centre line.
         const float roadTop = horizon - 40, roadBottom = 0;
-        p.Shape([=](Vec2 q) { return RoundBox(q, {w * 0.5f, (roadTop + roadBottom) * 0.5f}, {w * 0.6f, (roadTop - roadBottom) * 0.5f}, 0); },
-                [=](Vec2 q) { return Mix(Color::Hex(0x3b3f45), Color::Hex(0x585d64), q.y / roadTop); });
-        p.Shape([=](Vec2 q) { return RoundBox(q, {w * 0.5f, roadTop + 3}, {w * 0.6f, 4}, 0); }, Color::Hex(0xc9c4ba));
+        FillRoundBox(p, {w * 0.5f, (roadTop + roadBottom) * 0.5f}, {w * 0.6f, (roadTop - roadBottom) * 0.5f}, 0,
+                     [=](Vec2 q) { return Mix(Color::Hex(0x3b3f45), Color::Hex(0x585d64), q.y / roadTop); });
+        FillRoundBox(p, {w * 0.5f, roadTop + 3}, {w * 0.6f, 4}, 0, Flat(Color::Hex(0xc9c4ba)));
         for (int i = 0; i < 8; ++i)
-            p.Shape([=](Vec2 q) { return RoundBox(q, {70.0f + i * 120.0f, roadTop * 0.45f}, {34, 4}, 2); },
-                    Color::Hex(0xf2c230));
+            FillRoundBox(p, {70.0f + i * 120.0f, roadTop * 0.45f}, {34, 4}, 2, Flat(Color::Hex(0xf2c230)));
         // The car carrier: trailer with two decks of cars, then the cab on the right.
         const float ground = roadTop * 0.62f;
         const float wheelR = 22;
         const float trailerL = 250, trailerR = 660;
         const Color frame = Color::Hex(0x9aa3ad), frameDark = Color::Hex(0x5d6570);
-        p.Shape([=](Vec2 q) { return RoundBox(q, {(trailerL + trailerR) * 0.5f, ground + wheelR + 14}, {(trailerR - trailerL) * 0.5f, 9}, 3); }, frameDark);
-        p.Shape([=](Vec2 q) { return RoundBox(q, {(trailerL + trailerR) * 0.5f, ground + wheelR + 112}, {(trailerR - trailerL) * 0.5f - 10, 6}, 3); }, frame);
+        FillRoundBox(p, {(trailerL + trailerR) * 0.5f, ground + wheelR + 14}, {(trailerR - trailerL) * 0.5f, 9}, 3, Flat(frameDark));
+        FillRoundBox(p, {(trailerL + trailerR) * 0.5f, ground + wheelR + 112}, {(trailerR - trailerL) * 0.5f - 10, 6}, 3, Flat(frame));
         for (float x = trailerL + 20; x <= trailerR - 10; x += 96)
-            p.Shape([=](Vec2 q) { return RoundBox(q, {x, ground + wheelR + 64}, {4, 54}, 2); }, frame);
+            FillRoundBox(p, {x, ground + wheelR + 64}, {4, 54}, 2, Flat(frame));
         SideCar(p, 330, ground + wheelR + 14 + 9 - 10, 120, Color::Hex(0xe63946));
         SideCar(p, 470, ground + wheelR + 14 + 9 - 10, 120, Color::Hex(0xf1f1f1));
         SideCar(p, 600, ground + wheelR + 14 + 9 - 10, 110, Color::Hex(0x2a9d8f));
@@ -195,17 +237,17 @@ std::shared_ptr<Texture> MenuArt::Splash() {
         SideCar(p, 520, ground + wheelR + 112 + 6 - 10, 118, Color::Hex(0x3a6fd8));
         // Cab: orange, with a tall window and a bumper.
         const Color cab = Color::Hex(0xf08a24);
-        p.Shape([=](Vec2 q) { return RoundBox(q, {730, ground + wheelR + 70}, {58, 66}, 16); },
-                [=](Vec2 q) { return q.y > ground + wheelR + 60 ? cab : Mix(cab, Color::Black(), 0.25f); });
-        p.Shape([=](Vec2 q) { return RoundBox(q, {748, ground + wheelR + 100}, {30, 24}, 7); }, Color::Hex(0x2f4560));
-        p.Shape([=](Vec2 q) { return RoundBox(q, {786, ground + wheelR + 14}, {10, 10}, 3); }, Color::Hex(0xd8d2c8));
-        p.Shape([=](Vec2 q) { return RoundBox(q, {700, ground + wheelR + 148}, {6, 14}, 3); }, Color::Hex(0x6d737b));
+        FillRoundBox(p, {730, ground + wheelR + 70}, {58, 66}, 16,
+                     [=](Vec2 q) { return q.y > ground + wheelR + 60 ? cab : Mix(cab, Color::Black(), 0.25f); });
+        FillRoundBox(p, {748, ground + wheelR + 100}, {30, 24}, 7, Flat(Color::Hex(0x2f4560)));
+        FillRoundBox(p, {786, ground + wheelR + 14}, {10, 10}, 3, Flat(Color::Hex(0xd8d2c8)));
+        FillRoundBox(p, {700, ground + wheelR + 148}, {6, 14}, 3, Flat(Color::Hex(0x6d737b)));
         for (float x : {290.0f, 350.0f, 590.0f, 700.0f, 760.0f}) {
-            p.Shape([=](Vec2 q) { return Circle(q, {x, ground + wheelR}, wheelR); }, Color::Hex(0x1c1c1c));
-            p.Shape([=](Vec2 q) { return Circle(q, {x, ground + wheelR}, wheelR * 0.45f); }, Color::Hex(0xc9ced6));
+            FillCircle(p, {x, ground + wheelR}, wheelR, Flat(Color::Hex(0x1c1c1c)));
+            FillCircle(p, {x, ground + wheelR}, wheelR * 0.45f, Flat(Color::Hex(0xc9ced6)));
         }
         // A shadow under the truck.
-        p.Shape([=](Vec2 q) { return RoundBox(q, {525, ground + 1}, {300, 5}, 5); }, Color{0, 0, 0, 0.25f});
+        FillRoundBox(p, {525, ground + 1}, {300, 5}, 5, Flat(Color{0, 0, 0, 0.25f}));
         return p.Finish("Splash");
     }();
     return cached;

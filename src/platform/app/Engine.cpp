@@ -525,6 +525,7 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
         }
     }
     if (const int code = d.Setup(); code != 0) return code;
+    const auto devicesOpen = std::chrono::steady_clock::now();
     registerScenes(d.world_.scenes());
 
     if (script) {
@@ -537,6 +538,7 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
         return 2;
     }
     if (!d.options.scene) d.world_.FlushFrameEnd();
+    const auto sceneBuilt = std::chrono::steady_clock::now();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -559,8 +561,12 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
         d.Frame(dt);
         if (d.world_.time().frame == 1) {
             // How long a player waits for the first picture: start-up's one figure.
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-            Log::Info("first frame after " + std::to_string(ms) + " ms");
+            const auto ms = [](auto from, auto to) {
+                return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+            };
+            const auto now = Clock::now();
+            Log::Info("first frame after " + ms(started, now) + " ms (devices " + ms(started, devicesOpen) + ", scene " +
+                      ms(devicesOpen, sceneBuilt) + ", frame " + ms(sceneBuilt, now) + ")");
         }
         if (paced) {
             // With vsync the swap itself waits for the display; waking a little early keeps
