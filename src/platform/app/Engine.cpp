@@ -40,6 +40,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Font.h"
 #include "platform/render/GraphicsDevice.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
 
@@ -342,6 +343,8 @@ int Engine::Impl::OpenDevices() {
         // Nothing will be heard: sources get silent clips of the right lengths, and the
         // silent device still moves voices along, so a sound ends when it would have.
         SoundSynth::SetSilent(true);
+        // Nor seen: a finished mesh keeps its bounds and counts, not its arrays.
+        Mesh::SetHeadless(true);
         audio = std::make_unique<AudioDevice>(mixer, AudioDevice::Options{.headless = true});
         // The event queue alone, so keys, fingers and the app's lifecycle reach a
         // headless game as they reach a windowed one.

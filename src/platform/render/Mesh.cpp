@@ -166,7 +166,21 @@ void Mesh::MarkModified() {
     ++version_;
 }
 
-bool Mesh::Bind() {
+namespace {
+bool gHeadless = false;
+}  // namespace
+
+void Mesh::SetHeadless(bool headless) { gHeadless = headless; }
+
+void Mesh::Finish() {
+    if (GpuContext::Current() != 0) {
+        UploadIfStale();
+    } else if (gHeadless) {
+        ReleaseArrays();
+    }
+}
+
+bool Mesh::UploadIfStale() {
     const uint64_t live = GpuContext::Current();
     if (live == 0) return false;
     if (gpu_ && gpu_->generation != live) {
@@ -175,7 +189,11 @@ bool Mesh::Bind() {
         uploadedVersion_ = 0;
     }
     if (!gpu_ || uploadedVersion_ != version_) Upload();
-    if (!gpu_) return false;
+    return gpu_ != nullptr;
+}
+
+bool Mesh::Bind() {
+    if (!UploadIfStale()) return false;
     glBindVertexArray(gpu_->vao);
     return true;
 }
@@ -266,7 +284,7 @@ void Mesh::Upload() {
 }
 
 void Mesh::ReleaseArrays() {
-    if (keepArrays || dynamic) return;
+    if (keepArrays || dynamic || released_) return;
     releasedVertices_ = positions.size();
     releasedIndices_ = indices.size();
     released_ = true;

@@ -79,6 +79,15 @@ public:
     void RecalculateFlatNormals();
     // Bounds now, GPU copy at the next draw.
     void MarkModified();
+    // The mesh is complete: nothing edits it or reads its arrays from here on (copy or
+    // combine it first; set keepArrays for a later reader). With a GL context current it
+    // goes to the GPU now, so a static mesh lets its arrays go before the next one is
+    // built and a scene's peak holds one mesh's arrays, not all of them. In a run that
+    // never draws (SetHeadless) the arrays simply go. Counts, submeshes and bounds stay.
+    void Finish();
+    // Set once at start-up by a run without rendering: finished meshes then keep nothing
+    // a draw would need.
+    static void SetHeadless(bool headless);
 
     // --- renderer internals --------------------------------------------------------
     // Binds the vertex array, uploading first when needed. Needs a current GL context.
@@ -92,6 +101,9 @@ public:
     struct GpuBuffers;
 
 private:
+    // Uploads when the GPU copy is missing or older than the arrays; false when there is
+    // no context or nothing to draw.
+    bool UploadIfStale();
     void Upload();
     void ReleaseArrays();
     Bounds bounds_;

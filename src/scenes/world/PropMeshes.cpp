@@ -111,12 +111,15 @@ void PropMeshes::Batcher::Emit(platform::World& world, platform::SceneObject& pa
             combine(group.full),
             materials[static_cast<size_t>(std::min<int>(key.slot, static_cast<int>(materials.size()) - 1))]);
         renderer.castShadows = castShadows;
+        renderer.mesh->Finish();
         static const std::vector<platform::CombineInstance> kNone;
         const std::vector<platform::CombineInstance>* previous = &group.full;
         for (size_t level = 0; level < lodDistances.size(); ++level) {
             const auto& parts = level < group.standIns.size() ? group.standIns[level] : kNone;
             if (sameParts(parts, *previous)) continue;  // nothing to spare at this distance
-            renderer.AddStandIn(lodDistances[level], parts.empty() ? std::make_shared<Mesh>() : combine(parts));
+            auto standIn = parts.empty() ? std::make_shared<Mesh>() : combine(parts);
+            standIn->Finish();
+            renderer.AddStandIn(lodDistances[level], std::move(standIn));
             if (parts.empty()) break;  // nothing is drawn from here on
             previous = &parts;
         }

@@ -130,6 +130,7 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
             }
         }
         coarse->MarkModified();
+        coarse->Finish();
         return coarse;
     };
     // Drawn in small chunks, so cameras and the shadow pass skip what they do not see
@@ -149,6 +150,7 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
                 }
             }
             mesh->MarkModified();
+            mesh->Finish();
             SceneObject& chunk = world.CreateObject("TerrainChunk" + std::to_string(ci) + "_" + std::to_string(cj), &terrainRoot);
             MeshRenderer& renderer = chunk.AddComponent<MeshRenderer>(mesh, pal.terrain);
             renderer.castShadows = false;
@@ -217,7 +219,11 @@ void BuildRoads(World& world, SceneObject& root, const WorldLayout& layout, cons
             MeshRenderer& renderer = drawn.AddComponent<MeshRenderer>(
                 std::make_shared<Mesh>(std::move(piece)), std::vector<std::shared_ptr<Material>>{pal.road, pal.kerb});
             renderer.castShadows = false;
-            if (road.kerbs) renderer.AddStandIn(kRoadTrimDistance, std::move(surface));
+            renderer.mesh->Finish();
+            if (road.kerbs) {
+                surface->Finish();
+                renderer.AddStandIn(kRoadTrimDistance, std::move(surface));
+            }
         }
 
         // Bridges wherever the ground drops away under the asphalt (the river's channel).
