@@ -170,6 +170,7 @@ void BuildLevelSelectionScene(World& world) {
 
     BuildLoadingPanel(canvas, controller);
 
+    MenuKit::Music(world);
     MenuNavigator& navigator = MenuKit::Navigator(world);
     navigator.backButton = &back;
     DemoDirector::Ensure(world);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/MenuMusic.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/Toast.h"
 #include "platform/audio/AudioSource.h"
@@ -160,12 +161,14 @@ void MenuKit::Toast(SceneObject& canvas) {
 }
 
 void MenuKit::Music(World& world) {
+    if (MenuMusic::ClaimSurviving(world)) return;
     SceneObject& o = world.CreateObject("BgSound");
     AudioSource& source = o.AddComponent<AudioSource>();
     source.clip = SoundSynth::Get(SoundSynth::kMusic);
     source.loop = true;
     source.volume = 1;
     source.channel = AudioChannel::Music;
+    o.AddComponent<MenuMusic>();
 }
 
 }  // namespace brevlo

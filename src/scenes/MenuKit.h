@@ -50,7 +50,8 @@ public:
     static MenuNavigator& Navigator(platform::World& world);
     // A toast at the bottom of the screen (see Toast).
     static void Toast(platform::SceneObject& canvas);
-    // The menus' background music, "BgSound".
+    // The menus' background music, "BgSound": one track that plays on across the
+    // front-end scenes rather than starting over in each (see MenuMusic).
     static void Music(platform::World& world);
 };
 

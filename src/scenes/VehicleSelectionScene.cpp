@@ -716,6 +716,7 @@ void BuildVehicleSelectionScene(World& world) {
 
     // Keys and pads play the showroom as they play the menus; Escape is Back, and while
     // the chosen car is loading nothing is left to press.
+    MenuKit::Music(world);
     MenuNavigator& navigator = MenuKit::Navigator(world);
     navigator.backButton = &back;
     navigator.panels.push_back({&loading, {}});
