@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameTiming.h"
+#include "GamePlayLevel.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
@@ -14,25 +15,13 @@
 #include "platform/services/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Prefs.h"
-#include "platform/ui/GUI.h"
 #include "scenes/SceneList.h"
 
 using namespace platform;
 
 namespace {
 
-void Frame(World& world, PhysicsWorld& physics) {
-    const World::FrameSteps steps{
-        .physics = [&] { physics.Step(world, world.time().delta); },
-        .draw =
-            [&world] {
-                GUI::Clear();
-                world.RunOnGUI();
-            },
-        .commit = [] { Prefs::Store().Commit(); },
-    };
-    world.RunFrame(1.0f / 60, steps);
-}
+using brevlo::bench::Frame;
 
 // A fresh install opening one scene.
 struct Screen {
