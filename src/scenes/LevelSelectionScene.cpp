@@ -9,6 +9,7 @@
 #include "frontend/MenuNavigator.h"
 #include "frontend/TovoLevelController.h"
 #include "platform/scene/World.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -33,6 +34,17 @@ constexpr float kCardGap = 262;
 constexpr float kFlyInDrop = 760;  // cards start this far below their place
 
 constexpr Color kCard = Color::Hex(0x3a86ff);
+
+// Shows the card's "Cleared" tick once its level has been won, that is once a later
+// level has opened.
+class LevelCleared : public Component {
+public:
+    int level = 1;
+    void Start() override {
+        if (Transform* tick = transform().Find("Cleared"))
+            tick->gameObject().SetActive(level < Prefs::GetInt(keys::LevelLock));
+    }
+};
 
 // A level card: a key-like button with the level's number and mission, and its lock
 // overlay (a child, so it flies in with the card).
@@ -62,10 +74,25 @@ Button& LevelCard(SceneObject& content, int level, TovoLevelController& controll
                            ui::palette::Ink, true);
     what.wrap = false;
 
+    // A won level wears a tick in its corner.
+    SceneObject& cleared = ui::Node(card.gameObject(), "Cleared", {1, 1}, {-28, -28}, {58, 58});
+    ui::Panel(cleared, ui::palette::Go, 29).raycastTarget = false;
+    SceneObject& tick = ui::Fill(cleared, "Tick");
+    ui::Label(tick, "\u2713", 38, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    cleared.SetActive(false);
+    card.gameObject().AddComponent<LevelCleared>().level = level;
+
+    // The lock dims the card but leaves its number readable; a padlock sits on it as a
+    // badge. Levels past the last that can open say so rather than promise a win.
     SceneObject& locked = ui::Node(card.gameObject(), "locks" + std::to_string(index), {0.5f, 0.5f}, {0, 0}, kCardSize);
-    ui::Panel(locked, Color{0.04f, 0.06f, 0.14f, 0.72f}, kCardSize.y * 0.3f).raycastTarget = false;
-    SceneObject& padlock = ui::Node(locked, "Padlock", {0.5f, 0.5f}, {0, 10}, {130, 130});
+    ui::Panel(locked, Color{0.04f, 0.06f, 0.14f, 0.62f}, kCardSize.y * 0.3f).raycastTarget = false;
+    SceneObject& padlock = ui::Node(locked, "Padlock", {0.5f, 0.5f}, {66, -30}, {86, 86});
     MenuKit::Picture(padlock, MenuArt::Padlock()).raycastTarget = false;
+    if (level > keys::kMaxLevelLock) {
+        SceneObject& soon = ui::Node(locked, "ComingSoon", {0.5f, 0}, {0, 50}, {206, 52});
+        ui::Panel(soon, Color::Hex(0x0e1424), 16).raycastTarget = false;
+        ui::Label(ui::Fill(soon, "Text"), "COMING SOON", 20, TextAnchor::MiddleCenter, ui::palette::Accent, true);
+    }
     lock = &locked;
     controller.levelBtns.push_back(&card.gameObject());
     return card;
