@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "platform/render/GlCallCounter.h"
 #include "platform/render/GraphicsDevice.h"
 
 namespace brevlo::bench {
@@ -62,6 +63,30 @@ void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["max_ms"] = ms.back();
+}
+
+// Draws `frame` `frames` more times with every GL call counted, apart from the timed
+// frames so that counting costs them nothing, and reports the means per frame: gl_draws,
+// gl_instances (objects those draws put on screen), gl_uniforms, gl_state (pipeline state
+// set, the next three included), gl_programs, gl_textures, gl_vaos, and gl_calls (all).
+// Unlike times, these do not move with the machine's load.
+template <class Frame>
+void CountGlCalls(benchmark::State& state, platform::GraphicsDevice& device, Frame&& frame, int frames = 20) {
+    platform::GlCallCounter counter;
+    for (int i = 0; i < frames; ++i) {
+        frame();
+        device.Finish();
+    }
+    const platform::GlCallCounts c = counter.Counts();
+    const auto perFrame = [frames](int64_t n) { return static_cast<double>(n) / frames; };
+    state.counters["gl_draws"] = perFrame(c.draws);
+    state.counters["gl_instances"] = perFrame(c.instances);
+    state.counters["gl_uniforms"] = perFrame(c.uniforms);
+    state.counters["gl_state"] = perFrame(c.stateChanges);
+    state.counters["gl_programs"] = perFrame(c.programs);
+    state.counters["gl_textures"] = perFrame(c.textures);
+    state.counters["gl_vaos"] = perFrame(c.vertexArrays);
+    state.counters["gl_calls"] = perFrame(c.total);
 }
 
 }  // namespace brevlo::bench

@@ -1,18 +1,15 @@
-// The gameplay scene: one frame of logic, physics and traffic; one rendered frame at
-// 1280x720 offscreen; and the scene's load.
+// The gameplay scene: one frame of logic, physics and traffic, and the scene's load.
+// The rendered frame is in RenderBench.
 #include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "FrameTiming.h"
 #include "GamePlayLevel.h"
 #include "ProfiledRegion.h"
 #include "TouchPlay.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GraphicsDevice.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 #include "platform/ui/EventSystem.h"
 
@@ -101,37 +98,6 @@ void BM_GamePlaySceneLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GamePlaySceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Median and 99th percentile of whole frames drawn offscreen by the software renderer,
-// on desktop GL 3.3 (gles:0) or on OpenGL ES 3.0, the phone's path (gles:1).
-void BM_GamePlayRenderedFrame(benchmark::State& state) {
-    GraphicsDeviceOptions options;
-    options.offscreen = true;
-    options.vsync = false;
-    options.gles = state.range(1) != 0;
-    auto device = GraphicsDevice::Create(options);
-    if (!device) {
-        state.SkipWithError("no offscreen GL");
-        return;
-    }
-    Renderer renderer(*device);
-    Level level(static_cast<int>(state.range(0)));
-    brevlo::bench::TimeFrames(state, *device, [&] {
-        Frame(*level.world, *level.physics);
-        renderer.Render(*level.world);
-    });
-    const RenderStats& stats = renderer.stats();
-    state.counters["cameras"] = stats.cameras;
-    state.counters["draws"] = stats.drawCalls;
-    state.counters["casters"] = stats.shadowCasters;
-    state.counters["triangles"] = stats.triangles;
-    state.counters["ui_quads"] = stats.uiQuads;
-}
-BENCHMARK(BM_GamePlayRenderedFrame)
-    ->ArgNames({"level", "gles"})
-    ->ArgsProduct({{1, 5}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
 
 }  // namespace
 

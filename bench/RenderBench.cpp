@@ -1,6 +1,8 @@
-// Frame cost of the renderer on whatever GL the machine has (Mesa llvmpipe on CI):
-// the whole gallery frame at 1280x720, and the UI pass alone for 200 widgets.
-// Median and p99 are reported as counters (ms), see FrameTiming.h.
+// Frame cost of the renderer on whatever GL the machine has (Mesa llvmpipe on CI): the
+// gameplay scene's frame and the whole gallery frame at 1280x720, and the UI pass alone
+// for 200 widgets. Median and p99 are reported as counters (ms), see FrameTiming.h, and
+// beside them what the frame asks of GL (CountGlCalls), which no load on the machine
+// moves.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameTiming.h"
+#include "GamePlayLevel.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -24,21 +27,60 @@ namespace {
 
 using platform::GraphicsDevice;
 
-GraphicsDevice* Device() {
-    static std::unique_ptr<GraphicsDevice> device = [] {
+// One offscreen 1280x720 device at a time, desktop GL 3.3 or OpenGL ES 3.0 (the phone's
+// path): asking for the other kind closes the first.
+GraphicsDevice* Device(bool gles = false) {
+    static std::unique_ptr<GraphicsDevice> device;
+    static bool deviceGles = false;
+    if (!device || deviceGles != gles) {
+        device.reset();
         platform::GraphicsDeviceOptions options;
         options.offscreen = true;
+        options.vsync = false;
+        options.gles = gles;
         options.width = 1280;
         options.height = 720;
         std::string error;
-        auto d = GraphicsDevice::Create(options, &error);
-        if (!d) std::fprintf(stderr, "no offscreen GL: %s\n", error.c_str());
-        return d;
-    }();
+        device = GraphicsDevice::Create(options, &error);
+        deviceGles = gles;
+        if (!device) std::fprintf(stderr, "no offscreen GL: %s\n", error.c_str());
+    }
     return device.get();
 }
 
-void Frame(platform::World& world) {
+void ReportStats(benchmark::State& state, const platform::RenderStats& stats) {
+    state.counters["cameras"] = stats.cameras;
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["casters"] = stats.shadowCasters;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["ui_quads"] = stats.uiQuads;
+}
+
+// The gameplay scene with the level started, logic and physics included, on desktop GL
+// 3.3 (gles:0) or on OpenGL ES 3.0 (gles:1).
+void BM_GamePlayRenderedFrame(benchmark::State& state) {
+    GraphicsDevice* device = Device(state.range(1) != 0);
+    if (!device) {
+        state.SkipWithError("no offscreen GL");
+        return;
+    }
+    platform::Renderer renderer(*device);
+    brevlo::bench::Level level(static_cast<int>(state.range(0)));
+    const auto frame = [&] {
+        brevlo::bench::Frame(*level.world, *level.physics);
+        renderer.Render(*level.world);
+    };
+    brevlo::bench::TimeFrames(state, *device, frame);
+    ReportStats(state, renderer.stats());
+    brevlo::bench::CountGlCalls(state, *device, frame);
+}
+BENCHMARK(BM_GamePlayRenderedFrame)
+    ->ArgNames({"level", "gles"})
+    ->ArgsProduct({{1, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+void GalleryFrame(platform::World& world) {
     const platform::World::FrameSteps steps{.draw = [&world] {
         platform::GUI::Clear();
         world.RunOnGUI();
@@ -56,15 +98,16 @@ void BM_GalleryFrame(benchmark::State& state) {
     world.MakeCurrent();
     brevlo::RenderGallery::Build(world);
     platform::Renderer renderer(*device);
-    brevlo::bench::TimeFrames(state, *device, [&] {
-        Frame(world);
+    const auto frame = [&] {
+        GalleryFrame(world);
         renderer.Render(world);
-    });
-    state.counters["draws"] = renderer.stats().drawCalls;
-    state.counters["triangles"] = renderer.stats().triangles;
+    };
+    brevlo::bench::TimeFrames(state, *device, frame);
+    ReportStats(state, renderer.stats());
     // UI drawn before the cameras, inside opaque panels, and the rects they keep the scene out of.
     state.counters["ui_early_quads"] = renderer.stats().uiEarlyQuads;
     state.counters["ui_cover_rects"] = renderer.stats().uiCoverRects;
+    brevlo::bench::CountGlCalls(state, *device, frame);
     platform::RenderSettings::Reset();
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
