@@ -4,6 +4,7 @@
 // beside them what the frame asks of GL (CountGlCalls), which no load on the machine
 // moves.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,14 @@ GraphicsDevice* Device(bool gles = false) {
     return device.get();
 }
 
+// Timed frames of the gameplay benchmark: BREVLO_BENCH_FRAMES, or 200. A run under a
+// profiler such as callgrind asks for a few.
+int GamePlayFrames() {
+    const char* env = std::getenv("BREVLO_BENCH_FRAMES");
+    const int frames = env ? std::atoi(env) : 0;
+    return frames > 0 ? frames : 200;
+}
+
 void ReportStats(benchmark::State& state, const platform::RenderStats& stats) {
     state.counters["cameras"] = stats.cameras;
     state.counters["draws"] = stats.drawCalls;
@@ -78,7 +87,7 @@ BENCHMARK(BM_GamePlayRenderedFrame)
     ->ArgNames({"level", "gles"})
     ->ArgsProduct({{1, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
+    ->Iterations(GamePlayFrames());
 
 void GalleryFrame(platform::World& world) {
     const platform::World::FrameSteps steps{.draw = [&world] {
