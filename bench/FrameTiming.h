@@ -9,6 +9,10 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BREVLO_CALLGRIND 1
+#endif
 
 #include "AllocationCounter.h"
 #include "platform/render/GlCallCounter.h"
@@ -36,6 +40,11 @@ constexpr int kWarmUpFrames = 30;
 // is waiting for the rasterizer), and cpu_ms, the CPU time of all the process's threads
 // per frame (a software rasterizer's worker threads included). And allocs, the heap
 // allocations our code makes per frame (see AllocationCounter.h).
+//
+// Under callgrind the timed frames are a profile of their own: the counts start from
+// zero after the warm-up (shader compiles and first uploads stay out) and are written
+// out when the last timed frame is done. Instructions per frame are then that
+// profile's total over the frame count.
 template <class Frame>
 void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame&& frame) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
@@ -47,6 +56,9 @@ void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame
     std::vector<double> ms, submit;
     AllocationMeter allocations;
     const double cpuStart = ProcessCpuMs();
+#ifdef BREVLO_CALLGRIND
+    CALLGRIND_ZERO_STATS;
+#endif
     for (auto _ : state) {
         const auto start = Clock::now();
         allocations.Measure(frame);
@@ -54,6 +66,9 @@ void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame
         device.Finish();
         ms.push_back(msSince(start));
     }
+#ifdef BREVLO_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT("timed frames");
+#endif
     if (ms.empty()) return;
     allocations.Report(state);
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
