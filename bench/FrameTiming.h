@@ -44,7 +44,8 @@ constexpr int kWarmUpFrames = 30;
 // Under callgrind the timed frames are a profile of their own: the counts start from
 // zero after the warm-up (shader compiles and first uploads stay out) and are written
 // out when the last timed frame is done. Instructions per frame are then that
-// profile's total over the frame count.
+// profile's total over the frame count. Run with --instr-atstart=no, the scene's load
+// and the warm-up go at full speed, uninstrumented.
 template <class Frame>
 void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame&& frame) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
@@ -57,6 +58,7 @@ void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame
     AllocationMeter allocations;
     const double cpuStart = ProcessCpuMs();
 #ifdef BREVLO_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
 #endif
     for (auto _ : state) {
@@ -68,6 +70,7 @@ void TimeFrames(benchmark::State& state, platform::GraphicsDevice& device, Frame
     }
 #ifdef BREVLO_CALLGRIND
     CALLGRIND_DUMP_STATS_AT("timed frames");
+    CALLGRIND_STOP_INSTRUMENTATION;
 #endif
     if (ms.empty()) return;
     allocations.Report(state);
