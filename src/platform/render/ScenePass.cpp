@@ -74,7 +74,7 @@ ShaderProgram* ScenePass::Impl::ProgramFor(const Material& m, bool receiveShadow
 
 void ScenePass::Impl::Use(ShaderProgram* p) {
     if (p == current) return;
-    p->Use();
+    gl.UseProgram(p->nativeId());
     current = p;
     currentMaterial = nullptr;
     if (p->passStamp == passStamp) return;
@@ -113,10 +113,13 @@ void ScenePass::Impl::Use(ShaderProgram* p) {
 }
 
 void ScenePass::Impl::BindTexture(int unit, Texture* texture) {
-    glActiveTexture(GL_TEXTURE0 + unit);
+    // An upload binds the texture on the active unit, the one it is bound to next
+    // anyway; a render texture made here binds framebuffers as well.
+    gl.SelectUnit(unit);
     uint32_t id = texture ? texture->NativeId() : 0;
     if (!id) id = white->NativeId();
-    glBindTexture(GL_TEXTURE_2D, id);
+    if (texture && texture->isRenderTarget()) gl.Forget();
+    gl.BindTexture(unit, id);
 }
 
 void ScenePass::Impl::BindMaterial(Material& m) {
@@ -153,6 +156,7 @@ int ScenePass::Impl::DrawMesh(Mesh& mesh, const Draw& d, RenderStats& stats) {
 
 void ScenePass::Impl::Begin(World& world, RenderStats& stats) {
     EnsureGpu();
+    gl.Forget();
     time = static_cast<float>(world.time().gameTime);
     Gather(world);
     RenderShadows(stats);
@@ -162,6 +166,7 @@ void ScenePass::Impl::Begin(World& world, RenderStats& stats) {
 }
 
 void ScenePass::Impl::Cameras(int screenW, int screenH, RenderStats& stats, std::span<const Rect> uiCover) {
+    gl.Forget();  // the UI has drawn since Begin
     const auto screenStart = std::find_if(cameras.begin(), cameras.end(),
                                           [](const CameraItem& c) { return !c.camera->targetTexture; });
     // Render-texture cameras without shadows first, keeping their order: moved one by
@@ -174,8 +179,8 @@ void ScenePass::Impl::Cameras(int screenW, int screenH, RenderStats& stats, std:
     // With no camera on the screen (a UI-only scene) the UI must not draw over
     // whatever the last frame left.
     if (screenStart == cameras.end()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
+        gl.BindFramebuffer(0);
+        gl.Disable(GlState::kScissorTest);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -201,8 +206,8 @@ bool ScenePass::Impl::KeepsScreenColour() const {
 
 void ScenePass::Impl::Finish(int screenW, int screenH) {
     glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenW, screenH);
+    gl.BindFramebuffer(0);
+    gl.Viewport(0, 0, screenW, screenH);
     current = nullptr;
     currentMesh = nullptr;
 }

@@ -32,6 +32,7 @@ bool ScenePass::Impl::BindTarget(const Camera& cam, const Material* sky, int scr
     int fullW = screenW, fullH = screenH;
     if (cam.targetTexture) {
         t.fbo = cam.targetTexture->NativeFramebuffer();
+        gl.Forget();  // making the render texture binds what it makes
         if (!t.fbo) return false;
         fullW = cam.targetTexture->width();
         fullH = cam.targetTexture->height();
@@ -41,12 +42,12 @@ bool ScenePass::Impl::BindTarget(const Camera& cam, const Material* sky, int scr
     t.width = std::clamp(static_cast<int>(std::lround((cam.rect.x + cam.rect.width) * fullW)), 0, fullW) - t.x;
     t.height = std::clamp(static_cast<int>(std::lround((cam.rect.y + cam.rect.height) * fullH)), 0, fullH) - t.y;
     if (t.width <= 0 || t.height <= 0) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glViewport(t.x, t.y, t.width, t.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(t.x, t.y, t.width, t.height);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.BindFramebuffer(t.fbo);
+    gl.Viewport(t.x, t.y, t.width, t.height);
+    gl.Enable(GlState::kScissorTest);
+    gl.Scissor(t.x, t.y, t.width, t.height);
+    gl.DepthMask(true);
+    gl.ColorMask(true);
     switch (cam.clearFlags) {
         case CameraClearFlags::Skybox:
             // The sky covers every pixel the scene leaves, so only depth needs clearing.
@@ -90,18 +91,18 @@ void ScenePass::Impl::RenderCamera(const CameraItem& ci, int screenW, int screen
     if (cam.clearFlags == CameraClearFlags::Skybox && sky) DrawSky(*sky, view, proj, stats);
     DrawTransparent(ci.world, stats);
     if (withRain) DrawRain(stats);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
+    gl.DepthMask(true);
+    gl.Disable(GlState::kBlend);
+    gl.Disable(GlState::kScissorTest);
 }
 
 void ScenePass::Impl::DrawOpaque(int opaqueTriangles, RenderStats& stats) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the world is left-handed; see Mesh
-    glDisable(GL_BLEND);
+    gl.Enable(GlState::kDepthTest);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GlState::kCullFace);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CW);  // the world is left-handed; see Mesh
+    gl.Disable(GlState::kBlend);
     // A software rasterizer starts on a picture only when it is flushed, while the
     // thread that sends the draws shades their vertices: handed over in parts, both
     // work at once. Equal parts keep the last one small, and that is what the
@@ -130,15 +131,15 @@ void ScenePass::Impl::DrawTransparent(const Mat4& camWorld, RenderStats& stats) 
     std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    gl.Enable(GlState::kBlend);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DepthMask(false);
     for (const Draw& d : transparent) {
         if (d.sprite) {
             DrawSprite(*d.sprite, camWorld, *d.program, stats);
             continue;
         }
-        glEnable(GL_CULL_FACE);
+        gl.Enable(GlState::kCullFace);
         Use(d.program);
         BindMaterial(*d.material);
         d.program->Set(Uniform::Model, d.item->model);
@@ -157,12 +158,12 @@ void ScenePass::Impl::HideUnderUi(std::span<const Rect> uiCover, int x0, int y0,
         const int bottom = std::max(y0, screenH - static_cast<int>(r.y + r.height));
         const int top = std::min(y0 + h, screenH - static_cast<int>(r.y));
         if (right <= left || top <= bottom) continue;
-        glScissor(left, bottom, right - left, top - bottom);
+        gl.Scissor(left, bottom, right - left, top - bottom);
         glClear(GL_DEPTH_BUFFER_BIT);
         ++stats.uiCoverRects;
     }
     SetClearDepth(1.0f);
-    glScissor(x0, y0, w, h);
+    gl.Scissor(x0, y0, w, h);
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/render/GlState.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/ScenePass.h"
@@ -140,6 +141,10 @@ struct ScenePass::Impl {
     std::shared_ptr<Texture> clouds;
     std::shared_ptr<Mesh> quad;
     Material defaultMaterial{ShaderKind::Lit, "Default"};
+
+    // GL's state as this pass last set it; forgotten when the pass starts and
+    // whenever something outside it may have changed GL's bindings.
+    GlState gl;
 
     // Per pass.
     uint64_t passStamp = 0;

@@ -59,6 +59,7 @@ void ScenePass::Impl::RenderShadows(RenderStats& stats) {
         const GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
+        gl.Forget();  // the new texture and framebuffer are bound
     }
 
     // One cascade: a square around the part of the view nearest the camera, snapped
@@ -85,25 +86,25 @@ void ScenePass::Impl::RenderShadows(RenderStats& stats) {
     shadowMatrix = bias * lightViewProj;
     shadowNormalOffset = texel * std::max(sun->shadowBias, 0.0f);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
+    gl.BindFramebuffer(shadowFbo);
+    gl.Viewport(0, 0, shadowSize, shadowSize);
+    gl.Disable(GlState::kScissorTest);
+    gl.Disable(GlState::kBlend);
     // Depth writes happen only with the depth test on (the UI pass leaves it off).
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
+    gl.Enable(GlState::kDepthTest);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     // Back faces only: half the depth fill, and the stored depth lies behind the lit
     // front faces, so they do not shadow themselves. Meshes that cast must be closed
     // (open sheets such as decals should not cast).
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
+    gl.Enable(GlState::kCullFace);
+    gl.FrontFace(GL_CW);
+    gl.CullFace(GL_FRONT);
+    gl.Enable(GlState::kPolygonOffsetFill);
     // A unit of a 16-bit map is some 3 mm here: a quarter keeps contact shadows
     // from pulling away from what casts them.
-    glPolygonOffset(1.1f, 0.25f);
+    gl.PolygonOffset(1.1f, 0.25f);
     current = nullptr;
     currentMesh = nullptr;
     const Frustum frustum = Frustum::From(lightViewProj);
@@ -128,13 +129,12 @@ void ScenePass::Impl::RenderShadows(RenderStats& stats) {
     if (!cutoutCasters.empty()) {
         if (ShaderProgram* p = shaders.Get(ProgramKind::ShadowDepth, kProgramAlphaTest)) DrawCutoutCasters(*p, lightViewProj, stats);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glCullFace(GL_BACK);
+    gl.Disable(GlState::kPolygonOffsetFill);
+    gl.CullFace(GL_BACK);
     current = nullptr;
     shadowsOn = true;
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
+    gl.BindTexture(kShadowUnit, shadowTex);
+    gl.SelectUnit(kMainTexUnit);
 }
 
 Mesh* ScenePass::Impl::CasterOf(const MeshItem& item) {
@@ -145,7 +145,7 @@ Mesh* ScenePass::Impl::CasterOf(const MeshItem& item) {
 void ScenePass::Impl::DrawSolidCasters(ShaderProgram& single, const Mat4& lightViewProj, RenderStats& stats) {
     ShaderProgram* instanced = shaders.Get(ProgramKind::ShadowDepth, kProgramInstanced);
     ShaderProgram& p = instanced ? *instanced : single;
-    p.Use();
+    gl.UseProgram(p.nativeId());
     current = &p;
     p.Set(Uniform::ViewProj, lightViewProj);
     const size_t perDraw = instanced ? kMaxInstances : 1;
@@ -179,7 +179,7 @@ void ScenePass::Impl::DrawSolidCasters(ShaderProgram& single, const Mat4& lightV
 }
 
 void ScenePass::Impl::DrawCutoutCasters(ShaderProgram& p, const Mat4& lightViewProj, RenderStats& stats) {
-    p.Use();
+    gl.UseProgram(p.nativeId());
     current = &p;
     currentMaterial = nullptr;
     p.Set(Uniform::ViewProj, lightViewProj);

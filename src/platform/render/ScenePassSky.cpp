@@ -18,9 +18,9 @@ namespace platform {
 void ScenePass::Impl::DrawSky(const Material& sky, const Mat4& view, const Mat4& proj, RenderStats& stats) {
     ShaderProgram* p = shaders.Get(ProgramKind::Sky, 0);
     if (!p) return;
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    p->Use();
+    gl.DepthMask(false);
+    gl.Disable(GlState::kCullFace);
+    gl.UseProgram(p->nativeId());
     current = p;
     currentMaterial = nullptr;
     const Mat4 rotationOnly = Mat4(glm::mat3(view));
@@ -46,8 +46,8 @@ void ScenePass::Impl::DrawSky(const Material& sky, const Mat4& view, const Mat4&
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     ++stats.triangles;
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
+    gl.DepthMask(true);
+    gl.Enable(GlState::kCullFace);
 }
 
 void ScenePass::Impl::DrawSprite(const SpriteItem& s, const Mat4& camWorld, ShaderProgram& p, RenderStats& stats) {
@@ -74,10 +74,10 @@ void ScenePass::Impl::DrawSprite(const SpriteItem& s, const Mat4& camWorld, Shad
                                    sr.flipY ? 1.0f : 0.0f});
     p.Set(Uniform::Model, model);
     p.Set(Uniform::NormalMatrix, glm::mat3(1.0f));
-    glDisable(GL_CULL_FACE);
+    gl.Disable(GlState::kCullFace);
     Draw d;
     DrawMesh(*quad, d, stats);
-    glEnable(GL_CULL_FACE);
+    gl.Enable(GlState::kCullFace);
 }
 
 void ScenePass::Impl::DrawRain(RenderStats& stats) {
@@ -108,10 +108,10 @@ void ScenePass::Impl::DrawRain(RenderStats& stats) {
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
         rainCapacity = needed;
     }
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    p->Use();
+    gl.Enable(GlState::kBlend);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DepthMask(false);
+    gl.UseProgram(p->nativeId());
     current = p;
     p->Set(Uniform::ViewProj, viewProj);
     p->Set(Uniform::Time, time);

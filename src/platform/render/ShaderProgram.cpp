@@ -1,5 +1,6 @@
 #include "platform/render/ShaderProgram.h"
 
+#include <cstring>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -72,32 +73,45 @@ bool ShaderProgram::Build(const std::string& name, const std::string& vs, const 
     }
     id_ = program;
     generation_ = GpuContext::Current();
+    held_ = {};
     for (int i = 0; i < static_cast<int>(Uniform::Count); ++i) locations_[i] = glGetUniformLocation(program, kUniformNames[i]);
     return true;
 }
 
 void ShaderProgram::Use() const { glUseProgram(id_); }
 
+int ShaderProgram::Changed(Uniform u, const void* value, int words) const {
+    const int l = location(u);
+    if (l < 0) return -1;
+    Held& held = held_[static_cast<int>(u)];
+    const size_t bytes = static_cast<size_t>(words) * sizeof(uint32_t);
+    // Bits, not values: -0 and +0 or two NaNs are different uniforms to GL.
+    if (held.words == words && std::memcmp(held.bits.data(), value, bytes) == 0) return -1;
+    held.words = words;
+    std::memcpy(held.bits.data(), value, bytes);
+    return l;
+}
+
 void ShaderProgram::Set(Uniform u, float v) const {
-    if (const int l = location(u); l >= 0) glUniform1f(l, v);
+    if (const int l = Changed(u, &v, 1); l >= 0) glUniform1f(l, v);
 }
 void ShaderProgram::Set(Uniform u, int v) const {
-    if (const int l = location(u); l >= 0) glUniform1i(l, v);
+    if (const int l = Changed(u, &v, 1); l >= 0) glUniform1i(l, v);
 }
 void ShaderProgram::Set(Uniform u, const Vec2& v) const {
-    if (const int l = location(u); l >= 0) glUniform2fv(l, 1, glm::value_ptr(v));
+    if (const int l = Changed(u, glm::value_ptr(v), 2); l >= 0) glUniform2fv(l, 1, glm::value_ptr(v));
 }
 void ShaderProgram::Set(Uniform u, const Vec3& v) const {
-    if (const int l = location(u); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
+    if (const int l = Changed(u, glm::value_ptr(v), 3); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
 }
 void ShaderProgram::Set(Uniform u, const Vec4& v) const {
-    if (const int l = location(u); l >= 0) glUniform4fv(l, 1, glm::value_ptr(v));
+    if (const int l = Changed(u, glm::value_ptr(v), 4); l >= 0) glUniform4fv(l, 1, glm::value_ptr(v));
 }
 void ShaderProgram::Set(Uniform u, const glm::mat3& m) const {
-    if (const int l = location(u); l >= 0) glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(m));
+    if (const int l = Changed(u, glm::value_ptr(m), 9); l >= 0) glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(m));
 }
 void ShaderProgram::Set(Uniform u, const Mat4& m) const {
-    if (const int l = location(u); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
+    if (const int l = Changed(u, glm::value_ptr(m), 16); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
 }
 void ShaderProgram::Set(Uniform u, std::span<const Mat4> array) const {
     if (const int l = location(u); l >= 0 && !array.empty())

@@ -21,6 +21,11 @@ enum class Uniform : int {
 };
 
 // One linked GL program (internal to the renderer; the header holds no GL types).
+//
+// A program keeps its uniforms' values while others draw, so each setter remembers
+// what it last gave GL and skips a call that would store the same bits again: the
+// per-camera values, the same material bound again, the unit of a sampler. Every
+// uniform of a program must be set through these setters for that to hold.
 class ShaderProgram {
 public:
     ShaderProgram() = default;
@@ -44,6 +49,7 @@ public:
     void Set(Uniform u, const Vec4& v) const;
     void Set(Uniform u, const glm::mat3& m) const;
     void Set(Uniform u, const Mat4& m) const;
+    // Arrays are not remembered: they change with every draw that sets one.
     void Set(Uniform u, std::span<const Mat4> array) const;
 
     // Per-camera uniforms are set once per pass; this stamp says for which pass.
@@ -51,9 +57,18 @@ public:
 
 private:
     int location(Uniform u) const { return locations_[static_cast<int>(u)]; }
+    // The location to set, or -1 when the program lacks the uniform or already holds
+    // these `words` 32-bit words (which it then remembers).
+    int Changed(Uniform u, const void* value, int words) const;
     uint32_t id_ = 0;
     uint64_t generation_ = 0;
     std::array<int, static_cast<int>(Uniform::Count)> locations_{};
+    // What each uniform holds, as bits (a matrix at most); `words` 0 until first set.
+    struct Held {
+        int words = 0;
+        std::array<uint32_t, 16> bits{};
+    };
+    mutable std::array<Held, static_cast<int>(Uniform::Count)> held_{};
 };
 
 }  // namespace platform
