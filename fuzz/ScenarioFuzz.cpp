@@ -26,6 +26,7 @@ public:
     std::string PointerUp(SceneObject&, int) override { return {}; }
     std::string Slide(SceneObject&, float, int) override { return {}; }
     std::string Drag(SceneObject&, Vec2, int) override { return {}; }
+    std::string PointerMove(SceneObject&, int) override { return {}; }
     std::string Teleport(SceneObject& t, Vec3 position, float) override {
         t.transform().SetPosition(position);
         return {};

@@ -28,15 +28,48 @@ namespace {
 constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1},
     kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
 
-// A round on-screen control with a glyph; held controls (pedals, steering) only need
-// the press, so they get no click call.
+// A round on-screen button with a glyph, clicked rather than held.
 SceneObject& Control(SceneObject& parent, const std::string& name, const std::string& glyph, Vec2 anchor, Vec2 at,
-                     Vec2 size, Color color, std::function<void()> onClick = {}) {
-    const bool held = !onClick;
+                     Vec2 size, Color color, std::function<void()> onClick) {
     Button& b = ui::Button(parent, name, glyph, anchor, at, size, color, std::move(onClick));
-    b.clickSound = !held;
     b.gameObject().GetComponent<Image>()->cornerRadius = std::min(size.x, size.y) * 0.5f;
+    if (Transform* caption = b.transform().Find("Text"))
+        if (Text* label = caption->gameObject().GetComponent<Text>())
+            label->fontSize = ui::CaptionSize(glyph, std::min(size.x, size.y) * 0.62f, size.y * 0.36f);
     return b.gameObject();
+}
+
+// A control that is held (the pedals, the steering buttons): a clear hit area the size
+// of the control, and over it a "Face" with the colour and the caption, which is what
+// shows a press (it sinks and lights up; see OnScreenPedal). The director hides "Left"
+// and "Right" by their own scale, which a press therefore never touches. Held controls
+// do not click.
+SceneObject& HeldControl(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                         Vec2 at, Vec2 size, Color color) {
+    const float radius = std::min(size.x, size.y) * 0.5f;
+    SceneObject& control = ui::Node(parent, name, anchor, at, size);
+    ui::Panel(control, Color::Clear(), radius);
+    SceneObject& face = ui::Fill(control, "Face");
+    Image& faceImage = ui::Panel(face, color, radius);
+    faceImage.raycastTarget = false;
+    SceneObject& text = ui::Fill(face, "Text");
+    // Inside the rounded face: the caption's ends stay clear of the curve.
+    const float room = size.x - std::min(size.x, size.y) * 0.34f;
+    Text& label = ui::Label(text, caption, ui::CaptionSize(caption, room, size.y * 0.3f),
+                            TextAnchor::MiddleCenter, pal::Ink, true);
+    label.wrap = false;
+    label.outline = true;
+    label.outlineColor = Color{0, 0, 0, 0.35f};
+    Button& button = control.AddComponent<Button>();
+    button.clickSound = false;
+    button.takesSlidingPress = true;
+    button.targetGraphic = &faceImage;
+    // At rest a little dimmed and see-through, so the road shows; held, lit and solid.
+    button.colors.normal = Color{0.86f, 0.86f, 0.86f, 0.85f};
+    button.colors.highlighted = Color{0.95f, 0.95f, 0.95f, 0.92f};
+    button.colors.pressed = Color{1.25f, 1.25f, 1.25f, 1.0f};
+    button.RefreshTint();
+    return control;
 }
 
 // A centred panel with a title; children are added by the caller.
@@ -108,8 +141,8 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     SceneObject& controls = ui::Fill(canvas, "controlBt");
     controls.GetComponent<RectTransform>()->transform().localScale = {0, 0, 0};
     hud.controlBt = &controls;
-    Control(controls, "Left", "<", kBottomLeft, {110, 110}, {150, 150}, Color::Hex(0x3a86ff, 0.85f));
-    Control(controls, "Right", ">", kBottomLeft, {290, 110}, {150, 150}, Color::Hex(0x3a86ff, 0.85f));
+    HeldControl(controls, "Left", "<", kBottomLeft, {110, 110}, {150, 150}, Color::Hex(0x3a86ff));
+    HeldControl(controls, "Right", ">", kBottomLeft, {290, 110}, {150, 150}, Color::Hex(0x3a86ff));
     // The wheel of the other control scheme sits where the steering buttons do; the
     // director shows one or the other.
     SceneObject& wheel = ui::Node(controls, "SteeringWheel", kBottomLeft, {200, 150}, {250, 250});
@@ -126,8 +159,8 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     steering.rim = &rim;
     wheel.SetActive(false);
     hud.steeringWheel = &steering;
-    Control(controls, "Brake", "BRAKE", kBottomRight, {-300, 100}, {150, 130}, Color::Hex(0xe63946, 0.85f));
-    Control(controls, "Gas", "GAS", kBottomRight, {-115, 125}, {150, 180}, Color::Hex(0x2a9d8f, 0.9f));
+    HeldControl(controls, "Brake", "BRAKE", kBottomRight, {-305, 100}, {170, 136}, Color::Hex(0xe63946));
+    HeldControl(controls, "Gas", "GAS", kBottomRight, {-115, 125}, {150, 180}, Color::Hex(0x2a9d8f));
     Control(controls, "ChangeCameraButton", "CAM", kRight, {-80, 40}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f),
             bind("ChangeCameraButton"));
     Control(controls, "Respawn", "R", kRight, {-80, -80}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f), bind("Respawn"));

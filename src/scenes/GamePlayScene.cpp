@@ -280,6 +280,8 @@ void BuildGamePlayScene(World& world) {
     for (const char* name : {"Gas", "Brake", "Left", "Right"}) {
         SceneObject& control = hud.controlBt->transform().Find(name)->gameObject();
         OnScreenPedal& pedal = control.AddComponent<OnScreenPedal>();
+        pedal.pressState = true;
+        pedal.face = &control.transform().Find("Face")->gameObject();
         if (std::string_view(name) == "Gas") controls.gas = &pedal;
         if (std::string_view(name) == "Brake") controls.brake = &pedal;
         if (std::string_view(name) == "Left") controls.left = &pedal;

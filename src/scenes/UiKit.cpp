@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/Font.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -52,6 +53,15 @@ Text& Label(SceneObject& object, const std::string& text, float fontSize, TextAn
     return label;
 }
 
+float CaptionSize(const std::string& caption, float width, float maxSize, bool bold) {
+    const std::shared_ptr<platform::Font> font = platform::Font::Get(bold);
+    // Without the font (a broken install, logged where it failed) a bold capital is
+    // about 0.75 of the size wide.
+    const float perUnit = font ? font->MeasureWidth(caption, 1.0f) : 0.75f * static_cast<float>(caption.size());
+    if (perUnit <= 0) return maxSize;
+    return std::min(maxSize, width / perUnit);
+}
+
 platform::Button& Button(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                          Vec2 position, Vec2 size, Color color, std::function<void()> onClick) {
     SceneObject& o = Node(parent, name, anchor, position, size);
@@ -60,9 +70,10 @@ platform::Button& Button(SceneObject& parent, const std::string& name, const std
     if (onClick) button.onClick.AddListener(std::move(onClick));
     if (!caption.empty()) {
         SceneObject& text = Fill(o, "Text");
-        // Sized to the caption so that a long word stays on one line.
-        const float fit = size.x * 1.6f / std::max<float>(3.0f, static_cast<float>(caption.size()));
-        Text& label = Label(text, caption, std::min(size.y * 0.42f, fit), TextAnchor::MiddleCenter, palette::Ink, true);
+        // One line, clear of the rounded ends.
+        const float room = size.x - 2 * std::max(14.0f, size.y * 0.25f);
+        Text& label = Label(text, caption, CaptionSize(caption, room, size.y * 0.42f), TextAnchor::MiddleCenter,
+                            palette::Ink, true);
         label.wrap = false;
     }
     return button;

@@ -42,7 +42,10 @@ platform::Image& Panel(platform::SceneObject& object, platform::Color color, flo
 platform::Text& Label(platform::SceneObject& object, const std::string& text, float fontSize,
                       platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
                       platform::Color color = palette::Ink, bool bold = false);
-// A rounded button with a centred caption child named "Text".
+// The largest font size, up to `maxSize`, at which a one-line caption is no wider than
+// `width` canvas units (measured with the UI font, bold or regular).
+float CaptionSize(const std::string& caption, float width, float maxSize, bool bold = true);
+// A rounded button with a centred caption child named "Text", sized to fit inside it.
 platform::Button& Button(platform::SceneObject& parent, const std::string& name, const std::string& caption,
                          platform::Vec2 anchor, platform::Vec2 position, platform::Vec2 size,
                          platform::Color color, std::function<void()> onClick);

@@ -182,6 +182,12 @@ struct Engine::Impl : public ScenarioActions {
         events.PointerUp(id, *at + delta);
         return {};
     }
+    std::string PointerMove(SceneObject& target, int id) override {
+        std::optional<Vec2> at;
+        if (std::string e = PointerAt(target, at); !e.empty()) return e;
+        events.PointerMove(id, *at);
+        return {};
+    }
     std::string Teleport(SceneObject& target, Vec3 position, float yaw) override {
         const Quat rotation = EulerDegrees(0, yaw, 0);
         if (Rigidbody* body = target.GetComponent<Rigidbody>()) {

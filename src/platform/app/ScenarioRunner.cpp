@@ -13,7 +13,9 @@
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/OnScreenPedal.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/Vibration.h"
 
@@ -169,6 +171,24 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
             check(actions_.Drag(*o, {c.reals[0], c.reals[1]}, id));
             held_[id - kPointerBase].clear();
         }
+    } else if (v == "touch-down" || v == "touch-move") {
+        std::string& finger = fingers_[c.whole];
+        if (v == "touch-down" && !finger.empty()) {
+            Fail(c, "finger " + a[0] + " is already down");
+        } else if (v == "touch-move" && finger.empty()) {
+            Fail(c, "finger " + a[0] + " is not down");
+        } else if (SceneObject* o = Target(c, a[1])) {
+            check(v == "touch-down" ? actions_.PointerDown(*o, c.whole) : actions_.PointerMove(*o, c.whole));
+            finger = a[1];
+        }
+    } else if (v == "touch-up") {
+        std::string& finger = fingers_[c.whole];
+        if (finger.empty()) {
+            Fail(c, "finger " + a[0] + " is not down");
+        } else if (SceneObject* o = Target(c, finger)) {
+            check(actions_.PointerUp(*o, c.whole));
+            finger.clear();
+        }
     } else if (v == "teleport") {
         if (SceneObject* o = Target(c, a[0]))
             check(actions_.Teleport(*o, {c.reals[0], c.reals[1], c.reals[2]}, c.reals[3]));
@@ -225,6 +245,19 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         const AudioSource* source = o ? o->GetComponent<AudioSource>() : nullptr;
         if (!source) Fail(c, "no audio source on '" + a[1] + "'");
         else if (source->isPlaying() != want) Fail(c, a[1] + (want ? " is not playing" : " is playing"));
+    } else if (kind == "pressed") {
+        // The look a player sees: held by a finger, or by a key or pad that drives the
+        // vehicle the control belongs to.
+        const bool want = a[2] == "true";
+        SceneObject* o = world.FindAny(a[1]);
+        const OnScreenPedal* pedal = o ? o->GetComponent<OnScreenPedal>() : nullptr;
+        const Selectable* selectable = o ? o->GetComponent<Selectable>() : nullptr;
+        if (!pedal && !selectable) {
+            Fail(c, "no control '" + a[1] + "'");
+        } else {
+            const bool got = pedal ? pedal->looksPressed() : selectable->looksPressed();
+            if (got != want) Fail(c, a[1] + (got ? " looks pressed" : " does not look pressed"));
+        }
     } else if (kind == "text") {
         SceneObject* o = world.FindAny(a[1]);
         const Text* text = o ? o->GetComponent<Text>() : nullptr;

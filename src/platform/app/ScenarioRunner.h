@@ -26,6 +26,8 @@ public:
     virtual std::string PointerUp(SceneObject& target, int pointerId) = 0;
     virtual std::string Slide(SceneObject& slider, float value, int pointerId) = 0;
     virtual std::string Drag(SceneObject& target, Vec2 deltaPx, int pointerId) = 0;
+    // Moves a pointer that is down onto the centre of `target`.
+    virtual std::string PointerMove(SceneObject& target, int pointerId) = 0;
     virtual std::string Teleport(SceneObject& target, Vec3 position, float yawDegrees) = 0;
     virtual std::string Screenshot(const std::filesystem::path& file) = 0;
     virtual void ShiftClock(Ticks delta) = 0;
@@ -83,6 +85,9 @@ private:
     // The `expect quit` line while the game has its frames to quit in.
     const ScenarioCommand* awaitingQuit_ = nullptr;
     std::vector<std::string> held_;  // objects pressed or slid and not yet released; index = pointer id - base
+    // The object each scripted finger (touch-down, touch-move) was last put on; empty
+    // when that finger is up. Fingers are real touch ids, 0 to 9.
+    std::string fingers_[10];
 };
 
 }  // namespace platform

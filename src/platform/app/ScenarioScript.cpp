@@ -24,6 +24,7 @@ constexpr double kMaxMetres = 100'000.0;
 constexpr double kMaxDegrees = 100'000.0;
 constexpr double kMaxPixels = 100'000.0;
 constexpr double kMaxSlideValue = 1'000'000.0;
+constexpr int32_t kMaxFinger = 9;  // ten fingers: more than any phone reports
 constexpr double kMaxTimeScale = 1000.0;
 constexpr double kMaxSpeedKmh = 1000.0;
 constexpr double kMaxClockShiftSeconds = 100.0 * 366 * 86400;  // a century
@@ -125,6 +126,13 @@ std::string Check(ScenarioCommand& c) {
     } else if (v == "drag") {
         if (a.size() != 3 || !real(1, kMaxPixels) || !real(2, kMaxPixels))
             return because("drag takes an object and dx dy in pixels");
+    } else if (v == "touch-down" || v == "touch-move" || v == "touch-up") {
+        // A finger by its number: down on an object, moved onto another, lifted where it is.
+        const std::string usage = v + (v == "touch-up" ? " takes a finger 0 to 9" : " takes a finger 0 to 9 and an object");
+        if (a.size() != (v == "touch-up" ? 1u : 2u)) return usage;
+        const auto finger = Whole<int32_t>(a[0], 0, kMaxFinger, problem);
+        if (!finger) return because(usage);
+        c.whole = *finger;
     } else if (v == "set-key") {
         const std::string usage = "set-key takes a key and a 32-bit whole number";
         if (a.size() != 2) return usage;
@@ -157,10 +165,10 @@ std::string Check(ScenarioCommand& c) {
         static const std::set<std::string> kinds = {"scene",    "key",      "text-key", "active",   "text",
                                                     "log",      "event",    "no-event", "no-log",   "time-scale",
                                                     "vibrated", "playing",  "sound",    "no-sound", "speed-below",
-                                                    "quit",     "data-file"};
+                                                    "quit",     "data-file", "pressed"};
         if (a.empty() || !kinds.count(a[0]))
             return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, "
-                   "vibrated, playing, sound, no-sound, speed-below, quit, data-file)";
+                   "vibrated, playing, sound, no-sound, speed-below, quit, data-file, pressed)";
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log" || k == "sound" ||
             k == "no-sound") {
@@ -177,6 +185,8 @@ std::string Check(ScenarioCommand& c) {
             if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect active takes an object and true or false";
         } else if (k == "playing") {
             if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect playing takes an object and true or false";
+        } else if (k == "pressed") {
+            if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect pressed takes a control and true or false";
         } else if (k == "data-file") {
             if (a.size() != 3) return "expect data-file takes a file of the data folder and a text it holds";
         } else if (k == "vibrated") {

@@ -35,6 +35,13 @@ SceneObject* WalkPath(SceneObject* hit, Visit&& visit) {
     return last;
 }
 
+bool TakesSlidingPress(const SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (const auto* s = dynamic_cast<const Selectable*>(c.get()); s && s->enabled() && s->takesSlidingPress)
+            return true;
+    return false;
+}
+
 // Fills `path` (reusing its storage) with the objects that hear about a press on `hit`.
 void FillPath(SceneObject* hit, std::vector<Ref<SceneObject>>& path) {
     path.clear();
@@ -164,6 +171,7 @@ void EventSystem::Handle(World& world, const Queued& e) {
         if (p.down) Release(world, p, e.pointerId, p.position, false);
         SceneObject* hit = ObjectOf(Raycast(world, e.position));
         p.down = true;
+        p.handedOver = false;
         p.position = p.pressPosition = e.position;
         FillPath(hit, p.path);
         p.handler = HandlerOf(hit);
@@ -183,6 +191,7 @@ void EventSystem::Handle(World& world, const Queued& e) {
         input_->AddDrag(delta);
         // What is under the finger now, so a control can tell that it slid off.
         p.over = Ref<SceneObject>(ObjectOf(Raycast(world, e.position)));
+        if (HandOver(world, p, e.pointerId, delta)) break;
         PointerEvent event = MakeEvent(e.pointerId, p, delta);
         Deliver(world, p.path, event, [](Component& c, PointerEvent& ev) { c.OnDrag(ev); });
         break;
@@ -196,6 +205,23 @@ void EventSystem::Handle(World& world, const Queued& e) {
         break;
     }
     if (!mouse && !p.down) p.inUse = false;
+}
+
+bool EventSystem::HandOver(World& world, Pointer& p, int pointerId, Vec2 delta) {
+    const SceneObject* held = p.handler.Get();
+    if (!held || !TakesSlidingPress(*held)) return false;
+    SceneObject* hit = p.over.Get();
+    const Ref<SceneObject> next = HandlerOf(hit);
+    const SceneObject* onto = next.Get();
+    if (!onto || onto == held || !TakesSlidingPress(*onto)) return false;
+    PointerEvent up = MakeEvent(pointerId, p, delta);
+    Deliver(world, p.path, up, [](Component& c, PointerEvent& ev) { c.OnPointerUp(ev); });
+    FillPath(hit, p.path);
+    p.handler = next;
+    p.handedOver = true;
+    PointerEvent down = MakeEvent(pointerId, p, {0, 0});
+    Deliver(world, p.path, down, [](Component& c, PointerEvent& ev) { c.OnPointerDown(ev); });
+    return true;
 }
 
 void EventSystem::Release(World& world, Pointer& p, int pointerId, Vec2 position, bool allowClick) {
@@ -221,7 +247,7 @@ void EventSystem::Release(World& world, Pointer& p, int pointerId, Vec2 position
     event.pressed = handler;
     Deliver(world, releasePath_, event, [](Component& c, PointerEvent& ev) { c.OnPointerUp(ev); });
     const bool sameHandler = handler && HandlerOf(hit) == handler;
-    if (allowClick && sameHandler)
+    if (allowClick && sameHandler && !p.handedOver)
         Deliver(world, releasePath_, event, [](Component& c, PointerEvent& ev) { c.OnPointerClick(ev); });
     releasePath_.clear();
     if (p.path.capacity() < releasePath_.capacity()) p.path.swap(releasePath_);

@@ -35,6 +35,9 @@ struct PointerEvent;
 //  - PointerMove of a held pointer: OnDrag along the captured path (every move with a
 //    non-zero delta; no drag threshold), its `current` the hit at the new position
 //    (a Button counts as held only while its pointer is over it; see Selectable).
+//    When the held handler and the one now under the pointer both take sliding
+//    presses (Selectable::takesSlidingPress), the press moves instead: OnPointerUp
+//    along the old path, the new path captured, OnPointerDown along it; no drag.
 //  - PointerUp: OnPointerUp along the captured path (even if released elsewhere), then
 //    OnPointerClick along it when the release hits the same handler object.
 //  - The mouse also hovers: the Selectable under it gets OnPointerEnter / OnPointerExit,
@@ -98,6 +101,7 @@ private:
         std::vector<Ref<SceneObject>> path;  // captured at the press, hit object first
         Ref<SceneObject> handler;
         Ref<SceneObject> over;               // last hit object
+        bool handedOver = false;             // its press moved by sliding: no click
     };
 
     Pointer* Find(int pointerId);
@@ -107,6 +111,9 @@ private:
     void Handle(World& world, const Queued& e);
     // Return: the topmost shown default button (see Button::isDefault) is pressed.
     void PressDefault(const std::vector<Graphic*>& graphics);
+    // A held pointer that slid from one sliding-press control onto another moves its
+    // press there; true when it did.
+    bool HandOver(World& world, Pointer& p, int pointerId, Vec2 delta);
     void Release(World& world, Pointer& p, int pointerId, Vec2 position, bool allowClick);
     void UpdateHover(World& world);
     PointerEvent MakeEvent(int pointerId, const Pointer& p, Vec2 delta) const;

@@ -27,6 +27,7 @@ void Selectable::OnDisable() {
     // A hidden control cannot be held: the up of its pointers will never reach it.
     pressing_.clear();
     hovered_ = false;
+    heldElsewhere_ = false;
     if (Graphic* g = ResolveTarget()) g->tint = colors.normal;
 }
 
@@ -62,6 +63,12 @@ void Selectable::OnDrag(PointerEvent& event) {
     RefreshTint();
 }
 
+void Selectable::ShowHeld(bool held) {
+    if (held == heldElsewhere_) return;
+    heldElsewhere_ = held;
+    RefreshTint();
+}
+
 void Selectable::OnPointerEnter(PointerEvent&) {
     hovered_ = true;
     RefreshTint();
@@ -81,7 +88,7 @@ void Selectable::RefreshTint() {
     Graphic* g = ResolveTarget();
     if (!g) return;
     if (!IsInteractable()) g->tint = colors.disabled;
-    else if (isPressed()) g->tint = colors.pressed;
+    else if (looksPressed()) g->tint = colors.pressed;
     else if (hovered_) g->tint = colors.highlighted;
     else g->tint = colors.normal;
 }

@@ -17,6 +17,11 @@ class Graphic;
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // For controls that are held side by side (the pedals, the steering buttons): a
+    // pointer that holds one of them and slides onto another such control hands its
+    // press over, the first let go and the second pressed, as a thumb moves from the gas
+    // to the brake without lifting. Never a click on either.
+    bool takesSlidingPress = false;
     ColorBlock colors;
     // The graphic that shows the state; empty means the first Graphic on this object.
     Ref<Graphic> targetGraphic;
@@ -32,6 +37,13 @@ public:
     int pressingPointers() const { return static_cast<int>(pressing_.size()); }
     // The mouse is over it.
     bool isHovered() const { return hovered_; }
+    // Held by something that is not a pointer (a key, a gamepad, a driver): it shows
+    // the pressed look, but that is no press, so isPressed() stays false and nothing
+    // clicks. The holder sets it each frame it holds and clears it when it lets go.
+    void ShowHeld(bool held);
+    // What the player should see: pressed by a pointer or held in another way, while
+    // interactable.
+    bool looksPressed() const { return IsInteractable() && (heldElsewhere_ || isPressed()); }
 
     void Awake() override;
     void OnDisable() override;
@@ -59,6 +71,7 @@ private:
     };
     std::vector<Press> pressing_;
     bool hovered_ = false;
+    bool heldElsewhere_ = false;
 };
 
 }  // namespace platform

@@ -23,19 +23,45 @@ void OnScreenPedal::UpdatePedal() {
         input = pressing ? input + up : input - down;
     }
     input = std::clamp(input, 0.0f, 1.0f);
-    if (pressState && pressing != shrunk_) {
-        shrunk_ = pressing;
-        transform().localScale = pressing ? Vec3(0.9f, 0.9f, 1) : Vec3(1, 1, 1);
-    }
+    UpdateFace();
+}
+
+void OnScreenPedal::ShowHeld(bool held) {
+    heldElsewhere_ = held;
+    if (Selectable* selectable = gameObject().GetComponent<Selectable>()) selectable->ShowHeld(held);
+}
+
+bool OnScreenPedal::looksPressed() const {
+    const Selectable* selectable = gameObject().GetComponent<Selectable>();
+    if (selectable && !selectable->IsInteractable()) return false;
+    return pressing || heldElsewhere_ || (selectable && selectable->looksPressed());
+}
+
+void OnScreenPedal::UpdateFace() {
+    const float wanted = looksPressed() ? 1.0f : 0.0f;
+    if (depth_ == wanted) return;
+    const float dt = Time::unscaledDeltaTime();
+    const float step = wanted > depth_ ? dt / kPressInSeconds : -dt / kSpringBackSeconds;
+    depth_ = std::clamp(depth_ + step, 0.0f, 1.0f);
+    if (!pressState) return;
+    SceneObject* sinking = face.Get();
+    Transform& t = sinking ? sinking->transform() : transform();
+    const float s = 1.0f - (1.0f - kPressedScale) * depth_;
+    t.localScale = {s, s, 1};
 }
 
 void OnScreenPedal::OnDisable() {
     pointerHeld_ = false;
+    heldElsewhere_ = false;
     pressing = false;
     input = 0;
-    if (shrunk_) {
-        shrunk_ = false;
-        transform().localScale = Vec3(1, 1, 1);
+    if (depth_ > 0) {
+        // Hidden mid-press: it comes back at rest, not sunk.
+        depth_ = 0;
+        if (pressState) {
+            SceneObject* sinking = face.Get();
+            (sinking ? sinking->transform() : transform()).localScale = {1, 1, 1};
+        }
     }
 }
 

@@ -107,7 +107,13 @@ void VehicleController::Awake() {
 
 void VehicleController::OnEnable() { EnsureSimulation(); }
 
-void VehicleController::OnDisable() { ReleaseSimulation(); }
+void VehicleController::OnDisable() {
+    ReleaseSimulation();
+    if (showsHeld_)
+        for (const Ref<OnScreenPedal>* control : {&gas, &brake, &left, &right})
+            if (OnScreenPedal* c = control->Get()) c->ShowHeld(false);
+    showsHeld_ = false;
+}
 
 void VehicleController::ReleaseSimulation() {
     if (!sim_) return;
@@ -360,8 +366,42 @@ void VehicleController::FixedUpdate() {
     ApplyAntiRoll();
 }
 
+VehicleInput VehicleController::HeldElsewhere() const {
+    if (external_) return *external_;
+    VehicleInput in;
+    if (useKeyboard) {
+        in.throttle = Input::GetKey(Key::UpArrow) || Input::GetKey(Key::W) ? 1.0f : 0.0f;
+        in.brake = Input::GetKey(Key::DownArrow) || Input::GetKey(Key::S) ? 1.0f : 0.0f;
+        in.steer = (Input::GetKey(Key::RightArrow) || Input::GetKey(Key::D) ? 1.0f : 0.0f) -
+                   (Input::GetKey(Key::LeftArrow) || Input::GetKey(Key::A) ? 1.0f : 0.0f);
+    }
+    if (useGamepad && Input::gamepadConnected()) {
+        in.throttle = std::max(in.throttle, Input::GetGamepadAxis(GamepadAxis::RightTrigger));
+        in.brake = std::max(in.brake, Input::GetGamepadAxis(GamepadAxis::LeftTrigger));
+        in.steer += DeadZone(Input::GetGamepadAxis(GamepadAxis::LeftX));
+    }
+    return in;
+}
+
+void VehicleController::ShowHeldControls() {
+    // A light touch on a trigger or a stick is not yet a press worth showing.
+    constexpr float kShownFrom = 0.25f;
+    const VehicleInput held = canControl ? HeldElsewhere() : VehicleInput{};
+    const bool shows[4] = {held.throttle > kShownFrom, held.brake > kShownFrom, held.steer < -kShownFrom,
+                           held.steer > kShownFrom};
+    const bool any = shows[0] || shows[1] || shows[2] || shows[3];
+    // A vehicle that shows nothing and showed nothing leaves the controls to whichever
+    // vehicle the player drives.
+    if (!any && !showsHeld_) return;
+    showsHeld_ = any;
+    const Ref<OnScreenPedal>* controls[4] = {&gas, &brake, &left, &right};
+    for (int i = 0; i < 4; ++i)
+        if (OnScreenPedal* control = controls[i]->Get()) control->ShowHeld(shows[i]);
+}
+
 void VehicleController::Update() {
     RefreshSpeed();
+    ShowHeldControls();
     if (AudioSource* sound = engineSound.Get())
         sound->pitch = std::min(tuning.enginePitchIdle + speed / tuning.enginePitchPerKmh, tuning.enginePitchMax);
 }

@@ -24,6 +24,7 @@ class SceneObject;
 // autopilots, tests), else from the on-screen controls wired into gas/brake/left/right,
 // the keyboard (arrows or WASD, space holds the handbrake) and a gamepad (triggers, left stick),
 // whichever asks for more. With canControl false no input is applied and the brakes hold.
+// The on-screen controls show what the other sources hold (see ShowHeldControls).
 //
 // Frame use: FixedUpdate applies input before each physics step; Update refreshes
 // `speed` and the engine sound; LateUpdate places the visual wheels.
@@ -83,6 +84,11 @@ private:
     struct Sim;  // the raycast vehicle, built against the body once it is simulated
 
     VehicleInput GatherInput();
+    // What the keyboard, a gamepad or an external driver hold right now, unramped: the
+    // on-screen controls show it as pressed (the brake pedal sinks while the brake key
+    // is down), so a player sees what the vehicle is being told.
+    VehicleInput HeldElsewhere() const;
+    void ShowHeldControls();
     void EnsureSimulation();
     void ReleaseSimulation();
     void ApplyDrive(const VehicleInput& input, float dt);
@@ -96,6 +102,7 @@ private:
     float keyboardSteer_ = 0;
     float keyboardThrottle_ = 0;
     float keyboardBrake_ = 0;
+    bool showsHeld_ = false;  // some control shows a hold of this vehicle's
 };
 
 }  // namespace platform

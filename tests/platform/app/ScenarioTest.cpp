@@ -28,7 +28,8 @@ TEST(ScenarioScript, RejectsBadLinesWithFileAndLine) {
     } cases[] = {{"wait"}, {"wait soon"}, {"wait -1"}, {"frames 1.5"}, {"click"}, {"slide lifterSlider high"},
                  {"set-key CurrentLevel five"}, {"clock 30h"}, {"teleport cars0 1 2 3"}, {"expect"},
                  {"expect colour red"}, {"expect active pausePanel maybe"}, {"expect key LevelLock"}, {"jump"},
-                 {"key"}, {"key F13"}, {"key Escape Return"}};
+                 {"key"}, {"key F13"}, {"key Escape Return"}, {"touch-down 10 Gas"}, {"touch-down 0"},
+                 {"touch-up 0 Gas"}, {"touch-move -1 Gas"}, {"expect pressed Gas maybe"}};
     for (const Case& c : cases) {
         const ScenarioParse p = ParseScenarioText(std::string("frames 1\n# note\n") + c.line + "\n", "s.scn");
         EXPECT_EQ(p.error.rfind("s.scn:3: ", 0), 0u) << c.line << " -> " << p.error;
@@ -96,6 +97,7 @@ public:
     std::string PointerUp(SceneObject& t, int id) override { return Note("up " + t.name(), id); }
     std::string Slide(SceneObject& t, float v, int id) override { return Note("slide " + t.name(), id); }
     std::string Drag(SceneObject& t, Vec2, int id) override { return Note("drag " + t.name(), id); }
+    std::string PointerMove(SceneObject& t, int id) override { return Note("move " + t.name(), id); }
     std::string Teleport(SceneObject& t, Vec3, float) override { return Note("teleport " + t.name(), 0); }
     std::string Screenshot(const std::filesystem::path&) override { return "no renderer"; }
     void ShiftClock(Ticks d) override { shifted += d; }
@@ -161,6 +163,17 @@ TEST_F(RunnerTest, HeldControlsKeepTheirOwnPointers) {
     EXPECT_EQ(actions.calls, (std::vector<std::string>{"down Gas #100", "down Brake #101", "up Gas #100",
                                                        "down Gas #100", "up Gas #100", "up Brake #101"}));
     EXPECT_EQ(runner->ExitCode(), 0);
+}
+
+TEST_F(RunnerTest, FingersSlideFromControlToControlAndLiftWhereTheyAre) {
+    Play("touch-down 0 Gas\ntouch-down 1 Brake\nframes 1\ntouch-move 0 Brake\ntouch-up 0\ntouch-up 1\n"
+         "touch-up 1\ntouch-move 2 Gas\ntouch-down 1 Gas\ntouch-down 1 Gas\n");
+    EXPECT_EQ(actions.calls, (std::vector<std::string>{"down Gas #0", "down Brake #1", "move Brake #0", "up Brake #0",
+                                                       "up Brake #1", "down Gas #1"}));
+    ASSERT_EQ(runner->failures().size(), 3u);
+    EXPECT_EQ(runner->failures()[0].rfind("t.scn:7: finger 1 is not down", 0), 0u);
+    EXPECT_EQ(runner->failures()[1].rfind("t.scn:8: finger 2 is not down", 0), 0u);
+    EXPECT_EQ(runner->failures()[2].rfind("t.scn:10: finger 1 is already down", 0), 0u);
 }
 
 TEST_F(RunnerTest, FailuresNameTheirLinesAndTheRunGoesOn) {

@@ -287,6 +287,41 @@ TEST_F(EventSystemTest, TwoFingersHoldTwoButtons) {
     EXPECT_TRUE(events.PressedObject(1) == Ref<SceneObject>(brake.gameObject()));
 }
 
+TEST_F(EventSystemTest, AThumbSlidesItsPressFromPedalToPedalButNotOntoOtherButtons) {
+    int clicks = 0;
+    Button& gas = MakeButton("Gas", {200, 0}, &clicks);
+    Button& brake = MakeButton("Brake", {0, 0}, &clicks);
+    Button& pause = MakeButton("Pause", {-200, 0}, &clicks);
+    gas.takesSlidingPress = brake.takesSlidingPress = true;
+    PointerLog& gasLog = gas.gameObject().AddComponent<PointerLog>();
+    PointerLog& brakeLog = brake.gameObject().AddComponent<PointerLog>();
+
+    events.PointerDown(0, At(gas.gameObject()));
+    Frame();
+    events.PointerMove(0, At(brake.gameObject()));
+    Frame();
+    EXPECT_FALSE(gas.isPressed());
+    EXPECT_TRUE(brake.isPressed()) << "the thumb now brakes";
+    EXPECT_EQ(gasLog.hooks, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(brakeLog.hooks, (std::vector<std::string>{"down"}));
+    EXPECT_TRUE(events.PressedObject(0) == Ref<SceneObject>(brake.gameObject()));
+
+    // Onwards onto a button that does not take slides: the brake keeps the pointer and
+    // is let go while the thumb is off it; the pause button is not pressed.
+    events.PointerMove(0, At(pause.gameObject()));
+    Frame();
+    EXPECT_FALSE(brake.isPressed());
+    EXPECT_FALSE(pause.isPressed());
+    events.PointerMove(0, At(gas.gameObject()));
+    Frame();
+    EXPECT_TRUE(gas.isPressed()) << "back on the gas";
+    EXPECT_FALSE(brake.isPressed());
+    events.PointerUp(0, At(gas.gameObject()));
+    Frame();
+    EXPECT_FALSE(gas.isPressed());
+    EXPECT_EQ(clicks, 0) << "a slide is never a click";
+}
+
 TEST_F(EventSystemTest, DeactivatingAHeldButtonReleasesIt) {
     Button& gas = MakeButton("Gas", {0, 0}, nullptr);
     events.PointerDown(0, {640, 360});
