@@ -194,7 +194,8 @@ void Tovo03GamePlay::StageLevel() {
         case 5:
             mainPlayer = truck;
             ApplyStart({{-348.77f, 1.82f, -131.89f}, Turn(-90)});
-            Place(parkingPoint, {{432.28f, 8.87f, -95.92f}, kNoTurn});
+            // The bay faces the way the truck stands there in level 6.
+            Place(parkingPoint, {{432.28f, 8.87f, -95.92f}, Turn(180)});
             LevelKit::SetActive(dummyTruck, false);
             StormOn();
             break;
@@ -229,7 +230,8 @@ void Tovo03GamePlay::StageLevel() {
         case 9:
             mainPlayer = truck;
             ApplyStart({{943.55f, 7.95f, 166.0f}, Turn(-20)});
-            Place(parkingPoint, {{1479.5f, 6.52f, 442.4f}, kNoTurn});
+            // The bay faces the way the truck stands there in level 10.
+            Place(parkingPoint, {{1479.5f, 6.52f, 442.4f}, Turn(75.8f)});
             Place(dummyHeli, {kHeliParkPosition, EulerDegrees(kHeliParkEuler)});
             LevelKit::SetActive(dummyTruck, false);
             StormOn();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -170,20 +171,38 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     minimap.transform().localScale = {0, 0, 0};
     hud.map = &minimap.gameObject();
 
-    // The lifter lever: a tall vertical slider on the right.
-    SceneObject& lifterSlider = ui::Node(canvas, "lifterSlider", kRight, {-130, -110}, {96, 360});
-    ui::Panel(lifterSlider, Color::Hex(0x1d2b4f, 0.9f), 48);
-    SceneObject& fillArea = ui::Node(lifterSlider, "Fill Area", kCentre, {0, 0}, {24, 300});
-    ui::Panel(fillArea, Color::Hex(0x0b132b), 12).raycastTarget = false;
+    // The lifter lever: a knob in a tall slot on the right, pushed up or down by the
+    // thumb and springing back to the middle. The knob travels only as far as keeps it
+    // inside the slot, and the UP and DOWN marks stand beside the slot's ends, below
+    // the minimap.
+    constexpr Vec2 kLever{100, 330};
+    constexpr Vec2 kKnob{80, 54};
+    constexpr float kKnobMargin = 8;  // between the knob at either end and the slot's rim
+    constexpr float kTravel = kLever.y - 2 * kKnobMargin - kKnob.y;
+    SceneObject& lifterSlider = ui::Node(canvas, "lifterSlider", kRight, {-130, -120}, kLever);
+    ui::Panel(lifterSlider, Color::Hex(0x1d2b4f, 0.9f), kLever.x / 2);
+    SceneObject& fillArea = ui::Node(lifterSlider, "Fill Area", kCentre, {0, 0}, {16, kTravel});
+    ui::Panel(fillArea, Color::Hex(0x0b132b), 8).raycastTarget = false;
     SceneObject& fill = ui::Fill(fillArea, "Fill");
-    ui::Panel(fill, pal::Accent, 12).raycastTarget = false;
-    SceneObject& handleArea = ui::Node(lifterSlider, "Handle Slide Area", kCentre, {0, 0}, {96, 300});
-    SceneObject& handle = ui::Node(handleArea, "Handle", kCentre, {0, 0}, {90, 70});
-    ui::Panel(handle, pal::Ink, 20);
-    SceneObject& up = ui::Node(lifterSlider, "UpLabel", kTop, {0, 26}, {120, 40});
-    ui::Label(up, "UP", 26, TextAnchor::MiddleCenter, pal::Ink, true);
-    SceneObject& down = ui::Node(lifterSlider, "DownLabel", kBottom, {0, -26}, {120, 40});
-    ui::Label(down, "DOWN", 26, TextAnchor::MiddleCenter, pal::Ink, true);
+    ui::Panel(fill, pal::Accent, 8).raycastTarget = false;
+    SceneObject& middle = ui::Node(lifterSlider, "Middle", kCentre, {0, 0}, {44, 4});
+    ui::Panel(middle, Color::Hex(0xf1f1f1, 0.5f), 2).raycastTarget = false;
+    SceneObject& handleArea = ui::Node(lifterSlider, "Handle Slide Area", kCentre, {0, 0}, {kLever.x, kTravel});
+    // The slider stretches the knob across the area's width and sets its height.
+    SceneObject& handle = ui::Node(handleArea, "Handle", kCentre, {0, 0}, {kKnob.x - kLever.x, kKnob.y});
+    ui::Panel(handle, pal::Ink, 16).raycastTarget = false;
+    for (float y : {-10.0f, 0.0f, 10.0f}) {
+        SceneObject& grip = ui::Node(handle, "Grip", kCentre, {0, y}, {44, 4});
+        ui::Panel(grip, Color::Hex(0x1d2b4f, 0.6f), 2).raycastTarget = false;
+    }
+    for (const auto& [name, caption, anchor, y] :
+         {std::tuple{"UpLabel", "UP", kTopLeft, -kKnobMargin - kKnob.y / 2},
+          std::tuple{"DownLabel", "DOWN", kBottomLeft, kKnobMargin + kKnob.y / 2}}) {
+        SceneObject& mark = ui::Node(lifterSlider, name, anchor, {-66, y}, {112, 40});
+        Text& label = ui::Label(mark, caption, 26, TextAnchor::MiddleRight, pal::Ink, true);
+        label.wrap = false;
+        label.outline = true;
+    }
     Slider& slider = lifterSlider.AddComponent<Slider>();
     slider.direction = Slider::Direction::BottomToTop;
     slider.minValue = 0;

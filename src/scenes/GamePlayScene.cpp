@@ -15,6 +15,7 @@
 #include "level/LookAtTargetController.h"
 #include "level/OutcomeBackdrop.h"
 #include "level/ParkingBar.h"
+#include "level/ParkingPad.h"
 #include "level/PointerDownCheck.h"
 #include "level/Timer.h"
 #include "level/Tovo03GamePlay.h"
@@ -188,21 +189,37 @@ SceneObject& GuideArrowObject(World& world) {
     return holder;
 }
 
-SceneObject& ParkingPoint(World& world) {
-    SceneObject& point = world.CreateObject("parkingPoint");
-    Mesh lines;
-    const Color paint = Color::Hex(0xfca311);
+// A painted bay: side and end lines round a translucent green pad, `size` across (x)
+// and along (z), open at the rear (-z) where the vehicle drives in.
+Mesh BayPaint(Vec2 size) {
+    Mesh paint;
+    const Color line = Color::Hex(0xfca311);
+    constexpr float kLine = 0.15f;
     for (float side : {-1.0f, 1.0f})
-        MeshBuilder::Append(lines, MeshBuilder::Box({0.15f, 0.03f, 5.2f}, paint),
-                            glm::translate(Mat4(1.0f), Vec3{side * 1.5f, 0.02f, 0}));
-    MeshBuilder::Append(lines, MeshBuilder::Box({3.15f, 0.03f, 0.15f}, paint),
-                        glm::translate(Mat4(1.0f), Vec3{0, 0.02f, 2.55f}));
-    MeshBuilder::Append(lines, MeshBuilder::Box({2.8f, 0.01f, 4.9f}, Color::Hex(0x2a9d8f, 0.5f)),
+        MeshBuilder::Append(paint, MeshBuilder::Box({kLine, 0.03f, size.y}, line),
+                            glm::translate(Mat4(1.0f), Vec3{side * (size.x - kLine) / 2, 0.02f, 0}));
+    MeshBuilder::Append(paint, MeshBuilder::Box({size.x, 0.03f, kLine}, line),
+                        glm::translate(Mat4(1.0f), Vec3{0, 0.02f, (size.y - kLine) / 2}));
+    MeshBuilder::Append(paint, MeshBuilder::Box({size.x - 2 * kLine - 0.2f, 0.01f, size.y - kLine - 0.2f},
+                                                Color::Hex(0x2a9d8f, 0.5f)),
                         glm::translate(Mat4(1.0f), Vec3{0, 0.01f, 0}));
-    SceneObject& paintObject = world.CreateObject("Bay", &point);
-    MeshRenderer& r = paintObject.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(lines)),
-                                                             Material::Create(ShaderKind::Unlit, Color::White(), "Bay"));
-    r.castShadows = false;
+    return paint;
+}
+
+// The level's target bay: painted lines and a pad for a car, a longer bay for the car
+// carrier, and the "Finish" volume the parking bar fills in. `lifter` is the display
+// truck's lifter platform, which the car-drop levels park on.
+SceneObject& ParkingPoint(World& world, SceneObject& lifter) {
+    SceneObject& point = world.CreateObject("parkingPoint");
+    ParkingPad& pad = point.AddComponent<ParkingPad>();
+    for (const auto& [name, size] : {std::pair{"Bay", pad.carBaySize}, std::pair{"TruckBay", Vec2{3.6f, 23.0f}}}) {
+        SceneObject& bay = world.CreateObject(name, &point);
+        bay.AddComponent<MeshRenderer>(std::make_shared<Mesh>(BayPaint(size)),
+                                       Material::Create(ShaderKind::Unlit, Color::White(), name))
+            .castShadows = false;
+        (std::string_view(name) == "Bay" ? pad.carBay : pad.truckBay) = &bay;
+    }
+    pad.platform = &lifter;
     SceneObject& finish = world.CreateObject("Finish", &point);
     finish.SetTag("Finish");
     // Tall enough to reach a truck's deck as well as a car's body.
@@ -314,7 +331,7 @@ void BuildGamePlayScene(World& world) {
     SceneObject& dummyHeli = GamePlayVehicles::Helicopter(world, "dummyHeli");
     dummyHeli.transform().localPosition = {1006.12f, 39, 93};
 
-    SceneObject& parkingPoint = ParkingPoint(world);
+    SceneObject& parkingPoint = ParkingPoint(world, *dummy.lifter);
     GoalMarkers(world, parkingPoint);
     GuideArrowObject(world);
 
