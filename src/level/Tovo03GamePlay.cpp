@@ -169,7 +169,10 @@ void Tovo03GamePlay::Start() {
         cam->transform().SetRotation(dummyTruck->transform().rotation());
 
     if (SceneObject* minimap = map.Get())
-        if (auto* tracker = minimap->GetComponentInChildren<platform::Minimap>(true)) tracker->SetTarget(mainPlayer);
+        if (auto* tracker = minimap->GetComponentInChildren<platform::Minimap>(true)) {
+            tracker->SetTarget(mainPlayer);
+            tracker->goal = parkingPoint;
+        }
 
     // A phone call, the home button or a lost window focus must not run the clock out.
     const platform::Ref<Tovo03GamePlay> self(this);

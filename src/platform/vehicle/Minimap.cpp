@@ -1,5 +1,6 @@
 #include "platform/vehicle/Minimap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Camera.h"
@@ -39,20 +40,65 @@ std::shared_ptr<Texture> ArrowTexture(int size) {
 
 void Minimap::SetTarget(Ref<SceneObject> tracked) { target = tracked; }
 
+namespace {
+
+// The map picture's up: the target's heading over the ground, or the world's forward.
+Vec3 MapUp(const Transform& t, bool rotateWithTarget) {
+    Vec3 heading = t.forward();
+    heading.y = 0;
+    if (!rotateWithTarget || glm::length(heading) < 1e-4f) return kForward;
+    return glm::normalize(heading);
+}
+
+}  // namespace
+
+std::optional<Vec2> Minimap::GoalOnMap() const {
+    const SceneObject* followed = target.Get();
+    const SceneObject* aim = goal.Get();
+    if (!followed || !aim || !aim->activeInHierarchy()) return std::nullopt;
+    const Vec3 up = MapUp(followed->transform(), rotateWithTarget);
+    // Looking straight down with `up` at the top, the picture's right is up turned a
+    // quarter clockwise (seen from above).
+    const Vec3 right{up.z, 0, -up.x};
+    const Vec3 offset = aim->transform().position() - followed->transform().position();
+    return Vec2{glm::dot(offset, right), glm::dot(offset, up)};
+}
+
+void Minimap::PlacePointer() {
+    SceneObject* pointer = goalPointer.Get();
+    if (!pointer) return;
+    const std::optional<Vec2> at = GoalOnMap();
+    const float edge = std::max(viewRadius - goalInsetMetres, 0.0f);
+    const bool show = at && std::max(std::abs(at->x), std::abs(at->y)) > edge;
+    if (show != pointing_) {
+        pointer->SetActive(show);
+        pointing_ = show;
+    }
+    if (!show) return;
+    const RectTransform* map = gameObject().GetComponent<RectTransform>();
+    const float half = map ? map->Size().x / 2 : 0;
+    // Out along the goal's direction to where that line meets the square's inset rim.
+    const float reach = std::max(std::abs(at->x), std::abs(at->y));
+    const Vec2 rim = *at / reach * (half * pointerAt);
+    if (RectTransform* rt = pointer->GetComponent<RectTransform>()) rt->anchoredPosition = rim;
+    // The arrow points up at rest; UI turns are counter-clockwise.
+    if (Transform* head = pointer->transform().childCount() > 0 ? pointer->transform().GetChild(0) : nullptr)
+        head->localRotation = AngleAxisDegrees(glm::degrees(std::atan2(-at->x, at->y)), Vec3{0, 0, 1});
+}
+
 void Minimap::LateUpdate() {
+    PlacePointer();
     SceneObject* followed = target.Get();
     Camera* camera = mapCamera.Get();
     if (!followed || !camera) return;
     const Transform& t = followed->transform();
-    Vec3 heading = t.forward();
-    heading.y = 0;
-    if (!rotateWithTarget || glm::length(heading) < 1e-4f) heading = kForward;
+    const Vec3 heading = MapUp(t, rotateWithTarget);
     camera->orthographic = true;
     camera->orthographicSize = viewRadius;
     Transform& c = camera->transform();
     c.SetPosition(t.position() + Vec3(0, height, 0));
     // Looking down with the target's heading as the picture's up.
-    c.SetRotation(LookRotation(Vec3(0, -1, 0), glm::normalize(heading)));
+    c.SetRotation(LookRotation(Vec3(0, -1, 0), heading));
 }
 
 Minimap& Minimap::Create(World& world, SceneObject& uiParent, const std::string& name, Vec2 anchor, Vec2 position,
@@ -86,7 +132,24 @@ Minimap& Minimap::Create(World& world, SceneObject& uiParent, const std::string&
     arrow.color = Color::Hex(0xFCA311);
     arrow.raycastTarget = false;
 
+    // The goal's rim pointer: an arrow in the goal marker's colour on a dark disc, so
+    // it reads over any ground; only the arrow turns.
+    SceneObject& pointer = world.CreateObject("GoalPointer", &root);
+    pointer.AddComponent<RectTransform>().SetPoint({0.5f, 0.5f}, {0, 0}, {size * 0.16f, size * 0.16f});
+    auto& disc = pointer.AddComponent<Image>();
+    disc.color = Color::Hex(0x14213d, 0.85f);
+    disc.cornerRadius = size * 0.08f;
+    disc.raycastTarget = false;
+    SceneObject& head = world.CreateObject("Head", &pointer);
+    head.AddComponent<RectTransform>().SetPoint({0.5f, 0.5f}, {0, 0}, {size * 0.11f, size * 0.11f});
+    auto& headImage = head.AddComponent<Image>();
+    headImage.texture = arrow.texture;
+    headImage.color = Color::Hex(0xfca311);
+    headImage.raycastTarget = false;
+    pointer.SetActive(false);
+
     auto& map = root.AddComponent<Minimap>();
+    map.goalPointer = Ref<SceneObject>(pointer);
     map.mapCamera = Ref<Camera>(camera);
     map.viewRadius = 45.0f;
     camera.orthographicSize = map.viewRadius;

@@ -159,6 +159,55 @@ TEST(Minimap, FollowsItsTargetFromAboveTurningWithIt) {
     EXPECT_NE(t.world.Find("Canvas/map/PlayerMarker"), nullptr);
 }
 
+TEST(Minimap, AGoalOffTheMapGetsAPointerOnTheRimTowardsIt) {
+    DriveTestWorld t;
+    Screen::SetSize(1280, 720);
+    SceneObject& canvas = t.world.CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>();
+    Minimap& map = Minimap::Create(t.world, canvas, "map", {1, 1}, {-100, -100}, 200);
+    SceneObject& car = t.Car({0, 0, 0}, 90);  // heading +x: the picture's up
+    SceneObject& goal = t.world.CreateObject("goal");
+    map.SetTarget(Ref<SceneObject>(car));
+    map.goal = Ref<SceneObject>(goal);
+    SceneObject& pointer = *map.goalPointer;
+    struct Case {
+        const char* name;
+        Vec3 goalAt;
+        bool pointer;
+        Vec2 rim;          // the pointer's place, canvas units from the map's centre
+        float turnDegrees; // of its arrow, counter-clockwise from up
+    } cases[] = {
+        {"on the map, ahead", {20, 0, 0}, false, {}, 0},
+        {"far ahead", {300, 0, 0}, true, {0, 84}, 0},
+        {"far to the right", {0, 0, -300}, true, {84, 0}, -90},
+        {"far behind", {-300, 0, 0}, true, {0, -84}, 180},
+        {"ahead and to the left, off the corner", {120, 0, 60}, true, {-42, 84}, 26.565f},
+    };
+    for (const Case& c : cases) {
+        goal.transform().localPosition = c.goalAt;
+        t.Frame();
+        EXPECT_EQ(map.pointingAtGoal(), c.pointer) << c.name;
+        EXPECT_EQ(pointer.activeSelf(), c.pointer) << c.name;
+        if (!c.pointer) continue;
+        const Vec2 at = pointer.GetComponent<RectTransform>()->anchoredPosition;
+        EXPECT_NEAR(at.x, c.rim.x, 0.05f) << c.name;
+        EXPECT_NEAR(at.y, c.rim.y, 0.05f) << c.name;
+        const Vec3 tip = pointer.transform().GetChild(0)->localRotation * Vec3{0, 1, 0};
+        const float turn = glm::degrees(std::atan2(-tip.x, tip.y));
+        EXPECT_NEAR(std::abs(DeltaAngle(turn, c.turnDegrees)), 0, 0.01f) << c.name;
+    }
+    // The picture agrees: what the pointer calls right is the map camera's right.
+    const std::optional<Vec2> onMap = map.GoalOnMap();
+    ASSERT_TRUE(onMap);
+    const Vec3 offset = goal.transform().position() - car.transform().position();
+    EXPECT_NEAR(glm::dot(offset, map.mapCamera->transform().right()), onMap->x, 1e-2f);
+
+    // A hidden goal (the bay in lifter mode) has no pointer.
+    goal.SetActive(false);
+    t.Frame();
+    EXPECT_FALSE(pointer.activeSelf());
+}
+
 TEST(Vibration, CountsEveryCall) {
     Vibration::ResetCount();
     Vibration::Vibrate();
