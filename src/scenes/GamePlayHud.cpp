@@ -162,9 +162,10 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     hud.steeringWheel = &steering;
     HeldControl(controls, "Brake", "BRAKE", kBottomRight, {-305, 100}, {170, 136}, Color::Hex(0xe63946));
     HeldControl(controls, "Gas", "GAS", kBottomRight, {-115, 125}, {150, 180}, Color::Hex(0x2a9d8f));
-    Control(controls, "ChangeCameraButton", "CAM", kRight, {-80, 40}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f),
+    // Between the minimap and the gas pedal, clear of both.
+    Control(controls, "ChangeCameraButton", "CAM", kRight, {-80, 30}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f),
             bind("ChangeCameraButton"));
-    Control(controls, "Respawn", "R", kRight, {-80, -80}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f), bind("Respawn"));
+    Control(controls, "Respawn", "R", kRight, {-80, -85}, {100, 100}, Color::Hex(0x1d2b4f, 0.85f), bind("Respawn"));
 
     // Minimap top-right, shown and hidden by scale like the driving controls.
     Minimap& minimap = Minimap::Create(world, canvas, "map", kTopRight, {-140, -150}, 240);
@@ -251,10 +252,11 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     hud.parkingBar = &bar;
     hud.parkingInner = &inner;
 
-    SceneObject& caminfo = ui::Node(canvas, "Caminfo", kBottom, {0, 200}, {760, 70});
+    // Left of the middle, so that it keeps clear of the lever on a 4:3 screen too.
+    SceneObject& caminfo = ui::Node(canvas, "Caminfo", kBottom, {-70, 200}, {640, 84});
     ui::Panel(caminfo, Color::Hex(0x0b132b, 0.75f), 20).raycastTarget = false;
     SceneObject& caminfoText = ui::Fill(caminfo, "Text");
-    ui::Label(caminfoText, "Push the lever UP to lift the car onto the upper deck", 26);
+    ui::Label(caminfoText, "Push the lever UP to lift the car onto the upper deck", 26).wrap = true;
     caminfo.SetActive(false);
     hud.Caminfo = &caminfo;
 
