@@ -3,7 +3,6 @@
 #include <string>
 
 #include "frontend/BootSplash.h"
-#include "frontend/LoadingDots.h"
 #include "frontend/loadingscreen1.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
@@ -25,17 +24,9 @@ void BuildBootScene(World& world) {
     MenuKit::Picture(picture, MenuArt::Splash()).raycastTarget = false;
     MenuKit::Logo(splash, {0.5f, 1}, {0, -150}, 1.0f);
 
-    SceneObject& word = ui::Node(splash, "Loading", {0.5f, 0}, {-16, 56}, {200, 40});
-    Text& loading = ui::Label(word, "LOADING", 26, TextAnchor::MiddleRight, ui::palette::Ink, true);
+    Text& loading = MenuKit::LoadingWord(splash, 56, 26);
     loading.outline = true;
     loading.outlineColor = Color{0.05f, 0.08f, 0.18f, 0.8f};
-    SceneObject& dots = ui::Node(splash, "LoadingDots", {0.5f, 0}, {116, 56}, {60, 40});
-    for (int i = 0; i < 3; ++i) {
-        SceneObject& dot = ui::Node(dots, "Dot" + std::to_string(i), {0, 0.5f}, {8 + i * 18.0f, -7}, {12, 12});
-        ui::Panel(dot, ui::palette::Ink, 6).raycastTarget = false;
-        if (i > 0) dot.SetActive(false);
-    }
-    dots.AddComponent<LoadingDots>();
 
     // The main loading bar under the word: it fills for the first four seconds and then
     // holds, shown, until the menu replaces the splash.

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "frontend/DemoDirector.h"
-#include "frontend/LoadingDots.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/TovoLevelController.h"
 #include "platform/scene/World.h"
@@ -128,15 +127,7 @@ void BuildLoadingPanel(SceneObject& canvas, TovoLevelController& controller) {
     label.outlineColor = Color{0, 0, 0, 0.6f};
     controller.loadText = &label;
 
-    SceneObject& word = ui::Node(loading, "Loading", {0.5f, 0}, {-16, 80}, {200, 44});
-    ui::Label(word, "LOADING", 28, TextAnchor::MiddleRight, ui::palette::Ink, true);
-    SceneObject& dots = ui::Node(loading, "LoadingDots", {0.5f, 0}, {116, 80}, {60, 44});
-    for (int i = 0; i < 3; ++i) {
-        SceneObject& dot = ui::Node(dots, "Dot" + std::to_string(i), {0, 0.5f}, {8 + i * 18.0f, -8}, {12, 12});
-        ui::Panel(dot, ui::palette::Ink, 6).raycastTarget = false;
-        if (i > 0) dot.SetActive(false);
-    }
-    dots.AddComponent<LoadingDots>();
+    MenuKit::LoadingWord(loading, 80, 28);
 
     SceneObject& tip = ui::Node(loading, "Tip", {0.5f, 0}, {0, 36}, {1100, 36});
     ui::Label(tip, "Tip: keep to your lane and take the ramp slowly - a careless driver ends up in the water.", 22,

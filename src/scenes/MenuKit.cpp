@@ -1,7 +1,9 @@
 #include "scenes/MenuKit.h"
 
 #include <algorithm>
+#include <string>
 
+#include "frontend/LoadingDots.h"
 #include "frontend/MenuMusic.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/Toast.h"
@@ -158,6 +160,20 @@ void MenuKit::Toast(SceneObject& canvas) {
     toast.message = &label;
     toast.group = &group;
     panel.SetActive(false);
+}
+
+Text& MenuKit::LoadingWord(SceneObject& parent, float y, float fontSize) {
+    const float height = fontSize + 16;
+    SceneObject& word = ui::Node(parent, "Loading", {0.5f, 0}, {-16, y}, {200, height});
+    Text& text = ui::Label(word, "LOADING", fontSize, TextAnchor::MiddleRight, ui::palette::Ink, true);
+    SceneObject& dots = ui::Node(parent, "LoadingDots", {0.5f, 0}, {116, y}, {60, height});
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& dot = ui::Node(dots, "Dot" + std::to_string(i), {0, 0.5f}, {8 + i * 18.0f, -fontSize * 0.28f}, {12, 12});
+        ui::Panel(dot, ui::palette::Ink, 6).raycastTarget = false;
+        if (i > 0) dot.SetActive(false);
+    }
+    dots.AddComponent<LoadingDots>();
+    return text;
 }
 
 void MenuKit::Music(World& world) {

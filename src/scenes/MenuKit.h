@@ -11,6 +11,7 @@ class Button;
 class Image;
 class SceneObject;
 class Texture;
+class Text;
 class World;
 }  // namespace platform
 
@@ -50,6 +51,9 @@ public:
     static MenuNavigator& Navigator(platform::World& world);
     // A toast at the bottom of the screen (see Toast).
     static void Toast(platform::SceneObject& canvas);
+    // "LOADING" with three dots that come one by one after it (LoadingDots), centred
+    // across `parent` with its baseline band at height y from the bottom. Returns the word.
+    static platform::Text& LoadingWord(platform::SceneObject& parent, float y, float fontSize);
     // The menus' background music, "BgSound": one track that plays on across the
     // front-end scenes rather than starting over in each (see MenuMusic).
     static void Music(platform::World& world);

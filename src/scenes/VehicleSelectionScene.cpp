@@ -685,25 +685,35 @@ void BuildVehicleSelectionScene(World& world) {
     congrats.AddComponent<BannerPop>();
     congrats.SetActive(false);
 
-    // The loading panel after Select.
+    // The loading panel after Select: the chosen car keeps circling on its Select shot
+    // above, and the bar, its name and a tip sit in the shade along the bottom. The
+    // panel is a clear pane over the whole screen, so no touch reaches the showroom.
     SceneObject& loading = ui::Fill(canvas, "loading");
-    ui::Panel(loading, Color::Hex(0x0b0f1a));
-    SceneObject& loadingTitle = ui::Node(loading, "LoadingTitle", {0.5f, 0.5f}, {0, 70}, {900, 80});
-    ui::Label(loadingTitle, "GETTING YOUR CAR READY", 48, TextAnchor::MiddleCenter, kGold, true);
-    SceneObject& track = ui::Node(loading, "Track", {0.5f, 0.5f}, {0, -10}, {720, 26});
-    ui::Panel(track, Color::Hex(0x263354), 13).raycastTarget = false;
-    SceneObject& innerObject = ui::Fill(track, "inner");
-    Image& inner = ui::Panel(innerObject, ui::palette::Go, 13);
+    ui::Panel(loading, Color::Clear());
+    Image& shade = MenuKit::Picture(ui::Fill(loading, "Shade"), MenuArt::Vignette());
+    shade.preserveAspect = false;
+    shade.raycastTarget = false;
+    SceneObject& loadingCar = ui::Node(loading, "LoadingCar", {0.5f, 0}, {0, 254}, {900, 44});
+    caption.loadingName = &ui::Label(loadingCar, "", 30, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    SceneObject& loadingTitle = ui::Node(loading, "LoadingTitle", {0.5f, 0}, {0, 200}, {900, 64});
+    Text& title = ui::Label(loadingTitle, "GETTING YOUR CAR READY", 46, TextAnchor::MiddleCenter, kGold, true);
+    title.outline = true;
+    title.outlineColor = Color::Hex(0x6b3a00);
+    SceneObject& track = ui::Node(loading, "Track", {0.5f, 0}, {0, 134}, {760, 44});
+    ui::Panel(track, Color{0.02f, 0.04f, 0.1f, 0.85f}, 22).raycastTarget = false;
+    SceneObject& innerObject = ui::Node(track, "inner", {0.5f, 0.5f}, {0, 0}, {748, 32});
+    Image& inner = ui::Panel(innerObject, ui::palette::Go, 16);
     inner.raycastTarget = false;
     inner.fillMethod = Image::FillMethod::Horizontal;
     inner.SetFillAmount(0);
-    SceneObject& loadingCar = ui::Node(loading, "LoadingCar", {0.5f, 0.5f}, {0, 140}, {900, 50});
-    caption.loadingName = &ui::Label(loadingCar, "", 30, TextAnchor::MiddleCenter, ui::palette::Muted, true);
-    SceneObject& tip = ui::Node(loading, "LoadingTip", {0.5f, 0}, {0, 90}, {1000, 40});
-    ui::Label(tip, "Tip: take the truck's ramp slowly and keep the car straight on the deck.", 24,
+    SceneObject& loadTextObject = ui::Fill(track, "loadText");
+    Text& loadText = ui::Label(loadTextObject, "0%", 26, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    loadText.outline = true;
+    loadText.outlineColor = Color{0, 0, 0, 0.6f};
+    MenuKit::LoadingWord(loading, 80, 24);
+    SceneObject& tip = ui::Node(loading, "LoadingTip", {0.5f, 0}, {0, 36}, {1100, 36});
+    ui::Label(tip, "Tip: take the truck's ramp slowly and keep the car straight on the deck.", 22,
               TextAnchor::MiddleCenter, ui::palette::Muted);
-    SceneObject& loadTextObject = ui::Node(loading, "loadText", {0.5f, 0.5f}, {0, -60}, {300, 50});
-    Text& loadText = ui::Label(loadTextObject, "0%", 34, TextAnchor::MiddleCenter, ui::palette::Ink, true);
     loading.SetActive(false);
 
     g.carLock = &carLock;
