@@ -55,8 +55,11 @@ public:
     // picture's.
     void Shape(const std::function<float(Vec2)>& distance, const std::function<Color(Vec2)>& color,
                const Reach& reach = Reach::Everywhere()) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(reach.lo.x))), x1 = std::min(w_, static_cast<int>(std::ceil(reach.hi.x)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(reach.lo.y))), y1 = std::min(h_, static_cast<int>(std::ceil(reach.hi.y)));
+        // Clamped to the picture while still floats: Everywhere's bounds do not fit an int,
+        // and casting them is undefined (unoptimised builds got INT_MIN, painting nothing).
+        auto inside = [](float v, int size) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size))); };
+        const int x0 = inside(std::floor(reach.lo.x), w_), x1 = inside(std::ceil(reach.hi.x), w_);
+        const int y0 = inside(std::floor(reach.lo.y), h_), y1 = inside(std::ceil(reach.hi.y), h_);
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const Vec2 p{x + 0.5f, y + 0.5f};
