@@ -37,9 +37,14 @@ void ParkingPad::LateUpdate() {
         onLifter = std::hypot(at.x - lifterAt.x, at.z - lifterAt.z) < onPlatformWithin;
     }
     const Tovo03GamePlay* director = Tovo03GamePlay::Current();
-    const SceneObject* player = director ? director->mainPlayer.Get() : nullptr;
-    const auto* vehicle = player ? player->GetComponent<platform::VehicleController>() : nullptr;
-    const bool truck = !onLifter && vehicle && vehicle->tuning.longVehicle;
+    SceneObject* player = director ? director->mainPlayer.Get() : nullptr;
+    if (!fitted_ || player != player_.Get()) {
+        // The player's vehicle is chosen once a level; its kind is looked up then.
+        const auto* vehicle = player ? player->GetComponent<platform::VehicleController>() : nullptr;
+        playerDrivesTruck_ = vehicle && vehicle->tuning.longVehicle;
+        player_ = player;
+    }
+    const bool truck = playerDrivesTruck_ && !onLifter;
 
     const bool same = fitted_ && onLifter == onPlatform_ && truck == truck_ && at == padAt_ &&
                       (!onLifter || (lifterAt == platformAt_ && lifterTurn == platformTurn_));

@@ -25,7 +25,7 @@ public:
     platform::Ref<platform::SceneObject> platform;  // the display truck's lifter; its origin is the surface
     platform::Vec2 carBaySize{3.15f, 5.2f};         // the car bay's painted extent, x by z, metres
     platform::Vec2 platformSize{2.2f, 5.0f};        // the lifter's deck inside its curbs
-    float onPlatformWithin = 3.0f;  // metres, level distance from the lifter's centre
+    float onPlatformWithin = 2.0f;  // metres, level distance from the lifter's centre
     float clearance = 0.02f;        // over the surface marked, so that the paint never flickers into it
 
     void LateUpdate() override;
@@ -37,6 +37,8 @@ private:
     bool onPlatform_ = false;
     bool fitted_ = false;
     bool truck_ = false;
+    bool playerDrivesTruck_ = false;
+    platform::Ref<platform::SceneObject> player_;  // whom playerDrivesTruck_ is about
     platform::Vec3 platformAt_{0, 0, 0};
     platform::Quat platformTurn_{1, 0, 0, 0};
     platform::Vec3 padAt_{0, 0, 0};

@@ -59,8 +59,6 @@ SceneObject& HeldControl(SceneObject& parent, const std::string& name, const std
     Text& label = ui::Label(text, caption, ui::CaptionSize(caption, room, size.y * 0.3f),
                             TextAnchor::MiddleCenter, pal::Ink, true);
     label.wrap = false;
-    label.outline = true;
-    label.outlineColor = Color{0, 0, 0, 0.35f};
     Button& button = control.AddComponent<Button>();
     button.clickSound = false;
     button.takesSlidingPress = true;

@@ -15,11 +15,12 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject());
 }
 
-bool Selectable::isPressed() const {
-    return IsInteractable() && std::any_of(pressing_.begin(), pressing_.end(), [this](const Press& p) {
-               return p.over || KeepsPointerOffIt();
-           });
+bool Selectable::HeldByPointer() const {
+    return std::any_of(pressing_.begin(), pressing_.end(),
+                       [this](const Press& p) { return p.over || KeepsPointerOffIt(); });
 }
+
+bool Selectable::isPressed() const { return IsInteractable() && HeldByPointer(); }
 
 void Selectable::Awake() { RefreshTint(); }
 
@@ -88,7 +89,7 @@ void Selectable::RefreshTint() {
     Graphic* g = ResolveTarget();
     if (!g) return;
     if (!IsInteractable()) g->tint = colors.disabled;
-    else if (looksPressed()) g->tint = colors.pressed;
+    else if (heldElsewhere_ || HeldByPointer()) g->tint = colors.pressed;
     else if (hovered_) g->tint = colors.highlighted;
     else g->tint = colors.normal;
 }

@@ -43,7 +43,7 @@ public:
     void ShowHeld(bool held);
     // What the player should see: pressed by a pointer or held in another way, while
     // interactable.
-    bool looksPressed() const { return IsInteractable() && (heldElsewhere_ || isPressed()); }
+    bool looksPressed() const { return IsInteractable() && (heldElsewhere_ || HeldByPointer()); }
 
     void Awake() override;
     void OnDisable() override;
@@ -65,6 +65,9 @@ protected:
     virtual bool KeepsPointerOffIt() const { return false; }
 
 private:
+    // isPressed() without the interactable test, for callers that made it already.
+    bool HeldByPointer() const;
+
     struct Press {
         int pointerId;
         bool over;  // the pointer is over this object (or one of its children) now

@@ -73,14 +73,16 @@ void Minimap::PlacePointer() {
     if (show != pointing_) {
         pointer->SetActive(show);
         pointing_ = show;
+        mapRect_ = gameObject().GetComponent<RectTransform>();
+        pointerRect_ = pointer->GetComponent<RectTransform>();
     }
     if (!show) return;
-    const RectTransform* map = gameObject().GetComponent<RectTransform>();
+    const RectTransform* map = mapRect_.Get();
     const float half = map ? map->Size().x / 2 : 0;
     // Out along the goal's direction to where that line meets the square's inset rim.
     const float reach = std::max(std::abs(at->x), std::abs(at->y));
     const Vec2 rim = *at / reach * (half * pointerAt);
-    if (RectTransform* rt = pointer->GetComponent<RectTransform>()) rt->anchoredPosition = rim;
+    if (RectTransform* rt = pointerRect_.Get()) rt->anchoredPosition = rim;
     // The arrow points up at rest; UI turns are counter-clockwise.
     if (Transform* head = pointer->transform().childCount() > 0 ? pointer->transform().GetChild(0) : nullptr)
         head->localRotation = AngleAxisDegrees(glm::degrees(std::atan2(-at->x, at->y)), Vec3{0, 0, 1});

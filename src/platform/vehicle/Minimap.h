@@ -11,6 +11,7 @@
 namespace platform {
 
 class Camera;
+class RectTransform;
 class RenderTexture;
 class SceneObject;
 class World;
@@ -59,6 +60,7 @@ public:
 private:
     void PlacePointer();
     bool pointing_ = false;
+    Ref<RectTransform> mapRect_, pointerRect_;  // looked up when the pointer appears
 
 public:
     static Minimap& Create(World& world, SceneObject& uiParent, const std::string& name, Vec2 anchor, Vec2 position,

@@ -10,8 +10,18 @@ namespace platform {
 
 void OnScreenPedal::Update() { UpdatePedal(); }
 
+Selectable* OnScreenPedal::OwnSelectable() {
+    // Looked up on first use rather than in Awake: a scene may add the button after
+    // the pedal.
+    if (!lookedUp_) {
+        lookedUp_ = true;
+        selectable_ = gameObject().GetComponent<Selectable>();
+    }
+    return selectable_.Get();
+}
+
 void OnScreenPedal::UpdatePedal() {
-    const Selectable* selectable = gameObject().GetComponent<Selectable>();
+    const Selectable* selectable = OwnSelectable();
     const bool interactable = !selectable || selectable->IsInteractable();
     pressing = interactable && (scriptHeld_ || (selectable ? selectable->isPressed() : pointerHeld_));
     if (!interactable) {
@@ -23,12 +33,12 @@ void OnScreenPedal::UpdatePedal() {
         input = pressing ? input + up : input - down;
     }
     input = std::clamp(input, 0.0f, 1.0f);
-    UpdateFace();
+    UpdateFace(interactable && (pressing || heldElsewhere_));
 }
 
 void OnScreenPedal::ShowHeld(bool held) {
     heldElsewhere_ = held;
-    if (Selectable* selectable = gameObject().GetComponent<Selectable>()) selectable->ShowHeld(held);
+    if (Selectable* selectable = OwnSelectable()) selectable->ShowHeld(held);
 }
 
 bool OnScreenPedal::looksPressed() const {
@@ -37,8 +47,8 @@ bool OnScreenPedal::looksPressed() const {
     return pressing || heldElsewhere_ || (selectable && selectable->looksPressed());
 }
 
-void OnScreenPedal::UpdateFace() {
-    const float wanted = looksPressed() ? 1.0f : 0.0f;
+void OnScreenPedal::UpdateFace(bool held) {
+    const float wanted = held ? 1.0f : 0.0f;
     if (depth_ == wanted) return;
     const float dt = Time::unscaledDeltaTime();
     const float step = wanted > depth_ ? dt / kPressInSeconds : -dt / kSpringBackSeconds;

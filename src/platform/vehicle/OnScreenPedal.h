@@ -6,6 +6,7 @@
 namespace platform {
 
 class SceneObject;
+class Selectable;
 
 // An on-screen control that is held rather than clicked: the "Gas" and "Brake" pedals
 // and the "Left" and "Right" steering buttons. While held, `input` ramps up to 1 over
@@ -58,9 +59,14 @@ protected:
     // Reads the press state and ramps `input` by the frame's unscaled delta (the pedal
     // answers the finger even when the game runs slowed), then moves the face.
     void UpdatePedal();
-    void UpdateFace();
+    // Moves the face towards pressed (`held`) or rest.
+    void UpdateFace(bool held);
+    // The Selectable on this object, if any, looked up once.
+    Selectable* OwnSelectable();
 
 private:
+    Ref<Selectable> selectable_;
+    bool lookedUp_ = false;
     bool pointerHeld_ = false;
     bool scriptHeld_ = false;
     bool heldElsewhere_ = false;
