@@ -1,5 +1,6 @@
 #include "scenes/LevelSelectionScene.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "platform/scene/World.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -33,6 +35,18 @@ constexpr float kCardGap = 262;
 constexpr float kFlyInDrop = 760;  // cards start this far below their place
 
 constexpr Color kCard = Color::Hex(0x3a86ff);
+
+// Scales the card row down where the screen is too narrow for four cards between the
+// page arrows (16:10 is 1152 canvas units wide), and never up.
+class FitBetweenArrows : public Component {
+public:
+    static constexpr float kRow = 3 * kCardGap + kCardSize.x;
+    static constexpr float kArrowRoom = 130;  // each side: an arrow, its margin and a gap
+    void Update() override {
+        const float s = std::min(1.0f, (Canvas::Size().x - 2 * kArrowRoom) / kRow);
+        if (transform().localScale.x != s) transform().localScale = {s, s, 1};
+    }
+};
 
 // Shows the card's "Cleared" tick once its level has been won, that is once a later
 // level has opened.
@@ -149,7 +163,7 @@ void BuildLevelSelectionScene(World& world) {
     ui::Panel(shade, Color{0.03f, 0.06f, 0.15f, 0.45f}).raycastTarget = false;
 
     SceneObject& list = ui::Fill(canvas, "levelselection");
-    SceneObject& heading = ui::Node(list, "Title", {0.5f, 1}, {0, -64}, {800, 80});
+    SceneObject& heading = ui::Node(list, "Title", {0.5f, 1}, {0, -64}, {540, 80});
     Text& title = ui::Label(heading, "SELECT LEVEL", 58, TextAnchor::MiddleCenter, ui::palette::Accent, true);
     title.outline = true;
     title.outlineColor = Color::Hex(0x6b3a00);
@@ -157,7 +171,11 @@ void BuildLevelSelectionScene(World& world) {
     Button& back = MenuKit::Button(list, "GotoMenu", "\u2190 BACK", {0, 1}, {110, -64}, {170, 68},
                                    Color::Hex(0x33456e), [&controller] { controller.GotoMenu(); });
 
-    SceneObject& content = ui::Node(list, "content", {0.5f, 0.5f}, {0, -20}, {1280, kCardSize.y});
+    // The row of cards shrinks on a screen narrower than 16:9 so the page arrows keep
+    // clear of it; the pages scale with it, so each still lands in place.
+    SceneObject& cards = ui::Node(list, "cards", {0.5f, 0.5f}, {0, -20}, {0, 0});
+    cards.AddComponent<FitBetweenArrows>();
+    SceneObject& content = ui::Node(cards, "content", {0.5f, 0.5f}, {0, 0}, {1280, kCardSize.y});
     for (int level = 1; level <= keys::kLevelCount; ++level) {
         Ref<SceneObject> lock;
         LevelCard(content, level, controller, lock);

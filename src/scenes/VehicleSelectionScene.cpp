@@ -635,10 +635,11 @@ void BuildVehicleSelectionScene(World& world) {
     SceneObject& content = ui::Fill(canvas, "content");
 
     // Header: the shown car and whether it drives.
-    SceneObject& header = ui::Node(content, "Header", {0, 1}, {400, -58}, {400, 90});
-    SceneObject& carName = ui::Node(header, "carName", {0, 1}, {200, -28}, {400, 44});
+    // As narrow as the longest name, so it keeps clear of the tabs on a 4:3 screen.
+    SceneObject& header = ui::Node(content, "Header", {0, 1}, {350, -58}, {300, 90});
+    SceneObject& carName = ui::Node(header, "carName", {0, 1}, {150, -28}, {300, 44});
     Text& nameText = ui::Label(carName, "", 34, TextAnchor::MiddleLeft, ui::palette::Ink, true);
-    SceneObject& carState = ui::Node(header, "carState", {0, 1}, {200, -66}, {400, 30});
+    SceneObject& carState = ui::Node(header, "carState", {0, 1}, {150, -66}, {300, 30});
     Text& stateText = ui::Label(carState, "", 22, TextAnchor::MiddleLeft, ui::palette::Go, true);
     CarCaption& caption = header.AddComponent<CarCaption>();
     caption.garage = &g;

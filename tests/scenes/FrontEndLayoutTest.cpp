@@ -1,0 +1,127 @@
+// The garage and the level selection as laid out on the screens players have: nothing
+// the player presses covers anything else, all of it stays on screen, and a choice
+// panel sent away by a tab leaves the screen whole.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "garage/CarModels.h"
+#include "garage/TovoVehicleSelection.h"
+#include "platform/render/Font.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "scenes/LevelSelectionScene.h"
+#include "scenes/VehicleSelectionScene.h"
+
+namespace {
+
+using namespace platform;
+
+struct ScreenSize {
+    int width, height;
+};
+// Desktop, 20:9, 16:9 and 16:10 phones and a 4:3 tablet.
+constexpr ScreenSize kScreens[] = {{1280, 720}, {2400, 1080}, {1920, 1080}, {1280, 800}, {1024, 768}};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class FrontEndLayout : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    void SetUp() override {
+        Screen::SetSize(GetParam().width, GetParam().height);
+        Log::SetQuiet(true);
+        Prefs::Install(&store);
+        world.MakeCurrent();
+    }
+    void TearDown() override {
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        Prefs::Install(nullptr);
+        Log::SetQuiet(false);
+    }
+    void Open(void (*build)(World&)) {
+        {
+            World::BuildScope scope(world);
+            build(world);
+        }
+        world.RunFrame(1.0f / 60);
+    }
+    Rect RectOf(const std::string& name) {
+        SceneObject* o = world.FindAny(name);
+        EXPECT_NE(o, nullptr) << name;
+        const RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+        return rt ? rt->CanvasRect() : Rect{};
+    }
+    std::string At() const { return " at " + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height); }
+    void ExpectApartAndOnScreen(const std::vector<std::string>& names) {
+        const Vec2 canvas = Canvas::Size();
+        for (size_t i = 0; i < names.size(); ++i) {
+            const Rect r = RectOf(names[i]);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= canvas.x && r.y + r.height <= canvas.y)
+                << names[i] << " leaves the screen" << At();
+            for (size_t j = i + 1; j < names.size(); ++j)
+                EXPECT_FALSE(Overlap(r, RectOf(names[j]))) << names[i] << " covers " << names[j] << At();
+        }
+    }
+
+    MemoryStore store;
+    World world;
+};
+
+TEST_P(FrontEndLayout, GarageControlsKeepApartAndOnScreen) {
+    Open(brevlo::BuildVehicleSelectionScene);
+    const std::vector<std::string> common = {"GotoMenu", "Header", "LeftButton", "RightButton", "SelectButton",
+                                             "PaintButton", "TyresButton", "StickersButton"};
+    for (const char* panel : {"paintData", "tyresData", "stickersData"}) {
+        // Each panel as its tab shows it; the others sent away clear the top edge.
+        for (const char* other : {"paintData", "tyresData", "stickersData"}) {
+            SceneObject* o = world.FindAny(other);
+            ASSERT_NE(o, nullptr);
+            const bool shown = std::string(other) == panel;
+            const float y = !shown ? brevlo::TovoVehicleSelection::kPanelAwayY
+                            : std::string(other) == "paintData" ? brevlo::TovoVehicleSelection::kPaintPanelY
+                                                                 : brevlo::TovoVehicleSelection::kTyresPanelY;
+            o->GetComponent<RectTransform>()->SetLocalPosition({0, y});
+        }
+        std::vector<std::string> names = common;
+        names.emplace_back(panel);
+        ExpectApartAndOnScreen(names);
+        for (const char* other : {"paintData", "tyresData", "stickersData"}) {
+            if (std::string(other) != panel) {
+                EXPECT_GE(RectOf(other).y, Canvas::Size().y) << other << " sent away still shows" << At();
+            }
+        }
+    }
+}
+
+TEST_P(FrontEndLayout, EveryCarsNameFitsTheHeader) {
+    Open(brevlo::BuildVehicleSelectionScene);
+    const auto bold = Font::Get(true);
+    ASSERT_TRUE(bold);
+    SceneObject* name = world.FindAny("carName");
+    ASSERT_NE(name, nullptr);
+    const Text& label = *name->GetComponent<Text>();
+    for (int car = 1; car <= 5; ++car) {
+        const std::string title = "CAR " + std::to_string(car) + "  " + std::string(brevlo::CarModels::KindName(car));
+        EXPECT_LE(bold->MeasureWidth(title, label.fontSize), name->GetComponent<RectTransform>()->Size().x) << title;
+    }
+}
+
+TEST_P(FrontEndLayout, LevelCardsKeepClearOfThePageArrows) {
+    Open(brevlo::BuildLevelSelectionScene);
+    ExpectApartAndOnScreen({"GotoMenu", "Title", "PreviousPage", "NextPage", "btnPos0", "btnPos1", "btnPos2", "btnPos3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FrontEndLayout, ::testing::ValuesIn(kScreens), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
+}  // namespace
