@@ -165,8 +165,12 @@ void Tovo03GamePlay::Start() {
         LevelKit::SetActive(lifterCam, false);
     }
 
-    if (SceneObject* cam = lifterCam.Get(); cam && dummyTruck)
+    // The lifter's rig stands at the truck from the first frame: its follower only starts
+    // on the next one, and a first picture from where the rig was built is a cut.
+    if (SceneObject* cam = lifterCam.Get(); cam && dummyTruck) {
+        cam->transform().SetPosition(dummyTruck->transform().position());
         cam->transform().SetRotation(dummyTruck->transform().rotation());
+    }
 
     if (SceneObject* minimap = map.Get())
         if (auto* tracker = minimap->GetComponentInChildren<platform::Minimap>(true)) {
@@ -551,7 +555,8 @@ platform::Camera* Tovo03GamePlay::ViewCamera() const {
 void Tovo03GamePlay::KeepPictureThenHide(std::vector<ObjectRef> objects) {
     OutcomeBackdrop* keeper = backdrop.Get();
     const platform::Camera* view = ViewCamera();
-    if (keeper && view) keeper->Capture(*view);
+    SceneObject* player = mainPlayer.Get();
+    if (keeper && view) keeper->Capture(*view, player && player->activeInHierarchy() ? player : nullptr);
     StartCoroutine(HideAtEndOfFrame(std::move(objects)));
 }
 

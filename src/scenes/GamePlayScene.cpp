@@ -10,6 +10,7 @@
 #include "level/Checkpoint.h"
 #include "level/Autopilot.h"
 #include "level/CheckpointController.h"
+#include "level/GoalBeacon.h"
 #include "level/GuideArrow.h"
 #include "level/LifterSliderControl.h"
 #include "level/LookAtTargetController.h"
@@ -67,20 +68,9 @@ public:
         SceneObject* player = director->mainPlayer.Get();
         if (camera->target.Get() != player) {
             camera->target = player;
-            // The car-carrier is four times a car's length: pull every view back to match.
-            camera->views = VehicleCamera::DefaultViews();
             const VehicleController* vehicle = player ? player->GetComponent<VehicleController>() : nullptr;
-            if (vehicle && vehicle->tuning.longVehicle) {
-                for (VehicleCamera::View& view : camera->views) {
-                    if (view.rigid) {
-                        view.offset = {0, 3.4f, 11.5f};
-                        view.lookAt = {0, 3.0f, 30.0f};
-                    } else {
-                        view.offset *= 2.8f;
-                        view.lookAt *= 2.0f;
-                    }
-                }
-            }
+            camera->views = vehicle && vehicle->tuning.longVehicle ? VehicleCamera::LongVehicleViews()
+                                                                   : VehicleCamera::DefaultViews();
             camera->Snap();
         }
     }
@@ -91,7 +81,12 @@ public:
 class FollowPosition : public Component {
 public:
     Ref<SceneObject> target;
-    void LateUpdate() override {
+    // Switched on, it is at its target in the same frame, before its first LateUpdate.
+    void OnEnable() override { Follow(); }
+    void LateUpdate() override { Follow(); }
+
+private:
+    void Follow() {
         if (SceneObject* t = target.Get()) transform().SetPosition(t->transform().position());
     }
 };
@@ -101,8 +96,10 @@ public:
 // camera drops onto the yard once the level is staged.
 class TruckStand : public Component {
 public:
-    // The first frame's end: after the director has placed the truck in its Start.
-    void LateUpdate() override {
+    // The first fixed step: after the director has placed the truck in its Start, and
+    // before the step moves the colliders, so the chase camera's first picture already
+    // sees the truck where it stands.
+    void FixedUpdate() override {
         if (settled_) return;
         settled_ = true;
         const Vec3 at = transform().position();
@@ -153,14 +150,23 @@ constexpr uint32_t kWorldCameraMask = ~(1u << kMapOnlyLayer);
 // The bay's beacon: a tall column of light that shows the goal from afar, and a wide
 // disc high over it for the minimap.
 void GoalMarkers(World& world, SceneObject& bay) {
+    GoalBeacon& glow = bay.AddComponent<GoalBeacon>();
     SceneObject& beacon = world.CreateObject("Beacon", &bay);
-    Mesh column = MeshBuilder::Cylinder(1.1f, 60.0f, 16, Color::Hex(0xfca311, 0.42f), false);
-    MeshBuilder::Append(column, MeshBuilder::Cylinder(1.6f, 0.6f, 16, Color::Hex(0xfca311, 0.6f), false),
-                        glm::translate(Mat4(1.0f), Vec3{0, -29.7f, 0}));
-    beacon.transform().localPosition = {0, 30.0f, 0};
-    beacon.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(column)),
-                                      Material::Create(ShaderKind::Transparent, Color::White(), "Beacon"))
-        .castShadows = false;
+    // Black with the light all in the emission: it glows alike by day and in the storm.
+    const float half = glow.heightMetres * 0.5f;
+    // A solid core in a softer sheath, and a ring where it meets the ground.
+    Mesh column = MeshBuilder::Cylinder(glow.radiusMetres, glow.heightMetres, 16, Color::Hex(0x000000, 0.45f), false);
+    MeshBuilder::Append(column, MeshBuilder::Cylinder(glow.radiusMetres * 0.45f, glow.heightMetres, 12, Color::Black(), false),
+                        Mat4(1.0f));
+    MeshBuilder::Append(column, MeshBuilder::Cylinder(glow.radiusMetres * 1.5f, 0.6f, 16, Color::Black(), false),
+                        glm::translate(Mat4(1.0f), Vec3{0, 0.3f - half, 0}));
+    beacon.transform().localPosition = {0, half, 0};
+    auto light = Material::Create(ShaderKind::Transparent, Color::White(), "Beacon");
+    light->EnableKeyword("_EMISSION");
+    light->SetColor("_EmissionColor", Color::Hex(0xff9419));
+    light->EnableKeyword("_NOFOG");
+    beacon.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(column)), std::move(light)).castShadows = false;
+    glow.column = &beacon;
     SceneObject& mapMark = world.CreateObject("MapMarker", &bay);
     mapMark.layer = kMapOnlyLayer;
     mapMark.transform().localPosition = {0, 40.0f, 0};

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "LevelTestWorld.h"
 #include "platform/render/RenderSettings.h"
 #include "level/Checkpoint.h"
+#include "level/GoalBeacon.h"
 #include "level/CheckpointController.h"
 #include "level/LookAtTargetController.h"
 
@@ -141,3 +143,39 @@ TEST_F(LevelCheckpoints, AnEmptyListDoesNothing) {
 
 }  // namespace
 }  // namespace leveltest
+
+namespace beacontest {
+
+// The goal's column as a camera sees it: seen from near, as built; from afar, never
+// thinner than its least share of the screen; beyond what the camera draws, moved in
+// along the line of sight and shrunk in proportion, so it covers the same pixels.
+TEST(GoalBeacon, StaysFindableFromAnyDistanceAndLooksTheSameWhenDrawnNearer) {
+    const brevlo::GoalBeacon beacon;
+    const platform::Vec3 foot{0, 0, 0};
+    const float fov = 60.0f;
+    const float drawn = 650.0f;  // the fog's end
+    const float half = beacon.heightMetres * 0.5f;
+    struct Case {
+        float metres;  // the eye's distance from the bay, on the ground
+        bool movedIn;
+    };
+    for (const Case c : {Case{60, false}, Case{450, false}, Case{900, true}, Case{1500, true}}) {
+        const platform::Vec3 eye{c.metres, 2, 0};
+        const auto p = beacon.PlaceFor(foot, eye, fov, drawn);
+        const platform::Vec3 natural = foot + platform::Vec3{0, half, 0};
+        const float naturalDistance = glm::length(natural - eye);
+        const float distance = glm::length(p.centre - eye);
+        EXPECT_EQ(distance < naturalDistance - 1, c.movedIn) << c.metres << " m";
+        EXPECT_LT(distance + half, drawn) << c.metres << " m: the renderer would drop it";
+        // Same direction, same angular size as the column would have where it stands.
+        EXPECT_GT(glm::dot(glm::normalize(p.centre - eye), glm::normalize(natural - eye)), 0.99999f) << c.metres;
+        EXPECT_NEAR(p.scale.y * naturalDistance / distance, 1.0f, 1e-3f) << c.metres << " m";
+        const float widthShare = beacon.radiusMetres * p.scale.x / (distance * std::tan(glm::radians(fov * 0.5f)));
+        EXPECT_GE(widthShare, beacon.leastScreenShare * 0.999f) << c.metres << " m";
+    }
+    // Close by it is the model as built.
+    const auto near = beacon.PlaceFor(foot, {20, 2, 0}, fov, drawn);
+    EXPECT_EQ(near.scale, platform::Vec3(1, 1, 1));
+}
+
+}  // namespace beacontest

@@ -9,10 +9,14 @@
 #include "platform/app/Settings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/OnScreenPedal.h"
@@ -28,6 +32,28 @@ constexpr int kPointerBase = 100;
 // How long `expect quit` gives the game to close after the line before it: the click on
 // Exit takes effect in the next frame, and a farewell fade may take a moment.
 constexpr int64_t kQuitFrames = 120;
+
+// What solid thing, if any, covers the upper half of the camera's view within `metres`:
+// a deck's underside or a trailer's end filling the top of the picture. A grid of rays
+// spans that half; a floor seen from above covers nothing. The first cover names its
+// object.
+std::string SolidInUpperView(const Camera& camera, float metres) {
+    PhysicsWorld* physics = PhysicsWorld::CurrentOrNull();
+    if (!physics) return {};
+    const Transform& t = camera.transform();
+    const float up = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 16.0f / 9;
+    for (float row : {0.3f, 0.65f, 1.0f}) {
+        for (float column : {-0.9f, -0.45f, 0.0f, 0.45f, 0.9f}) {
+            const Vec3 direction = glm::normalize(t.forward() + t.up() * (up * row) + t.right() * (up * aspect * column));
+            const std::optional<RaycastHit> hit = physics->Raycast(t.position(), direction, metres);
+            if (!hit || hit->normal.y > 0.5f) continue;
+            const Collider* collider = hit->collider.Get();
+            return collider ? "'" + collider->gameObject().name() + "'" : "something";
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -282,6 +308,12 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         const VehicleController* vehicle = o ? o->GetComponent<VehicleController>() : nullptr;
         if (!vehicle) Fail(c, "no vehicle '" + a[1] + "'");
         else if (vehicle->speed >= c.reals[0]) Fail(c, a[1] + " drives at " + std::to_string(vehicle->speed) + " km/h");
+    } else if (kind == "view-open") {
+        SceneObject* o = world.FindAny(a[1]);
+        const Camera* camera = o ? o->GetComponentInChildren<Camera>() : nullptr;
+        if (!camera) Fail(c, "no camera '" + a[1] + "'");
+        else if (const std::string blocked = SolidInUpperView(*camera, c.reals[0]); !blocked.empty())
+            Fail(c, a[1] + " sees " + blocked + " close in the upper half of its view");
     } else if (kind == "data-file") {
         // Only a plain name inside the data folder: a script never reads elsewhere.
         const std::filesystem::path name(a[1]);

@@ -27,7 +27,8 @@ enum class ShaderKind { Lit, Unlit, Sky, Transparent, Water };
 //   floats  "_Glossiness" (0..1 sun highlight), "_Cutoff" (alpha test, keyword
 //           "_ALPHATEST_ON"), Sky: "_Exposure" (1 = normal), "_Rotation" (degrees about
 //           the vertical), "_SunSize", "_CloudCover"; Water: "_WaveScale", "_WaveSpeed";
-//   textures "_MainTex" (all but Sky), "_CloudTex" (Sky), each with offset and scale.
+//   textures "_MainTex" (all but Sky), "_CloudTex" (Sky), each with offset and scale;
+//   keyword "_NOFOG": drawn as if there were no fog (a goal's beacon seen from afar).
 // Unknown names are kept and ignored by the shaders, so game code may set anything.
 //
 // Renderers share one material; MeshRenderer::material() hands out a private Clone().

@@ -133,6 +133,7 @@ void ScenePass::Impl::BindMaterial(Material& m) {
     p.Set(Uniform::Gloss, m.GetFloat("_Glossiness"));
     p.Set(Uniform::Cutoff, m.GetFloat("_Cutoff", 0.5f));
     p.Set(Uniform::Emission, m.IsKeywordEnabled("_EMISSION") ? Linear(m.GetColor("_EmissionColor")) : Vec3{0});
+    p.Set(Uniform::Fogless, m.IsKeywordEnabled("_NOFOG") ? 1.0f : 0.0f);
     if (m.shader == ShaderKind::Water) {
         p.Set(Uniform::DeepColor, ToVec(m.GetColor("_DeepColor")));
         p.Set(Uniform::WaveParams, Vec2{m.GetFloat("_WaveScale", 0.35f), m.GetFloat("_WaveSpeed", 1.0f)});

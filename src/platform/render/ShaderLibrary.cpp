@@ -42,6 +42,7 @@ uniform vec3 uSunColor;     // linear, intensity applied
 uniform vec3 uAmbientSky;   // linear
 uniform vec3 uAmbientGround;
 uniform vec3 uEmission;     // linear
+uniform float uFogless;     // 1 for a material that shows through fog (keyword "_NOFOG")
 out vec2 vUv;
 out float vAlpha;
 // Faces are flat, so everything but shadows, highlights and the texture is exact per
@@ -75,7 +76,7 @@ void main() {
     vec4 base = aColor * uColor;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     vAlpha = base.a;
-    float fog = FogVisibility(length(uCameraPos - world.xyz));
+    float fog = mix(FogVisibility(length(uCameraPos - world.xyz)), 1.0, uFogless);
     vec3 albedo = ToLinear(base.rgb) * fog;
 #ifdef UNLIT
     vec3 ambient = albedo;

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUniformNames[] = {
     "uViewProj", "uModel", "uModels", "uNormalMatrix", "uMainTexST", "uShadowMatrix", "uShadowNormalOffset",
     "uColor", "uMainTex", "uSunDir", "uSunColor", "uAmbientSky", "uAmbientGround", "uCameraPos", "uFogParams", "uFogColor",
-    "uEmission", "uGloss", "uCutoff", "uShadowParams", "uShadowMap", "uTime", "uDeepColor", "uWaveParams",
+    "uEmission", "uFogless", "uGloss", "uCutoff", "uShadowParams", "uShadowMap", "uTime", "uDeepColor", "uWaveParams",
     "uInvViewRot", "uSkyTint", "uHorizonColor", "uGroundColor", "uCloudColor", "uSkyParams", "uCloudTex",
     "uRainCenter", "uRainBox", "uRainVelocity", "uRainStreak", "uScreenSize", "uUiTex",
 };

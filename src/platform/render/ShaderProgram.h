@@ -14,7 +14,7 @@ namespace platform {
 enum class Uniform : int {
     ViewProj, Model, Models, NormalMatrix, MainTexST, ShadowMatrix, ShadowNormalOffset,
     Color, MainTex, SunDir, SunColor, AmbientSky, AmbientGround, CameraPos, FogParams, FogColor,
-    Emission, Gloss, Cutoff, ShadowParams, ShadowMap, Time, DeepColor, WaveParams,
+    Emission, Fogless, Gloss, Cutoff, ShadowParams, ShadowMap, Time, DeepColor, WaveParams,
     InvViewRot, SkyTint, HorizonColor, GroundColor, CloudColor, SkyParams, CloudTex,
     RainCenter, RainBox, RainVelocity, RainStreak, ScreenSize, UiTex,
     Count

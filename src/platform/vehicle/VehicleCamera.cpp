@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -23,6 +24,21 @@ float HeadingOf(const Quat& rotation) {
 
 // Share of the remaining distance to close in dt at `rate`, the same whatever the frame rate.
 float Approach(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+
+// Never quite straight up: the view would lose its heading.
+constexpr float kSteepestArmDegrees = 80.0f;
+
+// `arm` swung about the pivot: raised by the swing's elevation and stretched by its
+// reach, its heading kept.
+Vec3 Swung(const Vec3& arm, VehicleCamera::Swing swing) {
+    const float flat = std::sqrt(arm.x * arm.x + arm.z * arm.z);
+    if (flat < 1e-3f) return arm;
+    const float length = glm::length(arm) * swing.reach;
+    const float elevation =
+        std::min(std::atan2(arm.y, flat) + glm::radians(swing.liftDegrees), glm::radians(kSteepestArmDegrees));
+    const float outward = length * std::cos(elevation) / flat;
+    return {arm.x * outward, length * std::sin(elevation), arm.z * outward};
+}
 
 }  // namespace
 
@@ -46,6 +62,37 @@ std::vector<VehicleCamera::View> VehicleCamera::DefaultViews() {
     return {near, far, top, bonnet};
 }
 
+std::vector<VehicleCamera::View> VehicleCamera::LongVehicleViews() {
+    // The loaded trailer stands about 6 m high and reaches 9 m behind the truck's middle:
+    // from 13 m up and 21 m back the road shows from some 20 m ahead of the cab.
+    View near;
+    near.offset = {0, 13.0f, -21.0f};
+    near.lookAt = {0, 1.5f, 24.0f};
+    near.fieldOfView = 58.0f;
+    near.pivotHeight = 6.5f;  // over the cars on the upper deck: no ray crosses the truck
+    near.followRate = 4.0f;
+    near.headingRate = 2.5f;
+    View far;
+    far.offset = {0, 20.0f, -32.0f};
+    far.lookAt = {0, 0.5f, 30.0f};
+    far.fieldOfView = 55.0f;
+    far.pivotHeight = 6.5f;
+    far.followRate = 4.0f;
+    far.headingRate = 2.5f;
+    View top;
+    top.offset = {0, 55.0f, 0};
+    top.lookAt = {0, 0, 0};
+    top.topDown = true;
+    top.followRate = 10.0f;
+    top.headingRate = 3.0f;
+    View cab;
+    cab.offset = {0, 3.4f, 11.5f};
+    cab.lookAt = {0, 3.0f, 30.0f};
+    cab.fieldOfView = 70.0f;
+    cab.rigid = true;
+    return {near, far, top, cab};
+}
+
 void VehicleCamera::NextView() { SetView(viewIndex + 1); }
 
 void VehicleCamera::SetView(int index) {
@@ -57,32 +104,75 @@ void VehicleCamera::SetView(int index) {
 
 void VehicleCamera::Snap() { Place(0, true); }
 
+// Switched back on (the lifter handed the car back, a completion's shot ended), it cuts
+// to its spot: gliding in from where it was switched off would cross the map.
+void VehicleCamera::OnEnable() {
+    placed_ = false;
+    arm_ = -1;
+}
+
 void VehicleCamera::Start() { Snap(); }
 
 void VehicleCamera::LateUpdate() { Place(Time::deltaTime(), false); }
 
-Vec3 VehicleCamera::ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap) {
+float VehicleCamera::FreeLength(const Vec3& pivot, const Vec3& direction, float length) {
     PhysicsWorld* physics = PhysicsWorld::CurrentOrNull();
-    const Vec3 arm = spot - pivot;
-    const float length = glm::length(arm);
-    if (!physics || length < 1e-3f) return spot;
-    const Vec3 direction = arm / length;
+    if (!physics) return length;
     const SceneObject* followed = target.Get();
     const Rigidbody* own = followed ? followed->GetComponent<Rigidbody>() : nullptr;
-    float free = length;
     float from = 0;
-    // A few steps at most: each skips one stretch of the target's own body.
-    for (int i = 0; i < 4; ++i) {
-        const std::optional<RaycastHit> hit = physics->Raycast(pivot + direction * from, direction, length - from + clearance);
-        if (!hit) break;
+    while (rays_ < kMaxRaysPerFrame) {
+        ++rays_;
+        const std::optional<RaycastHit> hit =
+            physics->Raycast(pivot + direction * from, direction, length - from + clearance);
+        if (!hit) return length;
         if (own && hit->rigidbody.Get() == own) {
-            from += hit->distance + 0.05f;
+            from += hit->distance + 0.05f;  // through this stretch of its own body
             continue;
         }
-        free = std::max(shortestArm, from + hit->distance - clearance);
-        break;
+        return std::clamp(from + hit->distance - clearance, 0.0f, length);
     }
-    free = std::min(free, length);
+    return 0;
+}
+
+int VehicleCamera::ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView) {
+    int best = 0;
+    float bestScore = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kSwings)); ++i) {
+        const Swing& swing = kSwings[i];
+        const Vec3 swung = Swung(arm, swing);
+        const float length = glm::length(swung);
+        if (length < 1e-3f) return i;
+        float score = FreeLength(pivot, swung / length, length) / length;
+        if (score >= 1) {
+            // A free arm may still end just under a deck or a roof, whose underside
+            // would fill the top of the picture: look up the middle of the view's upper
+            // half, half-way up and along its top edge.
+            const Vec3 spot = pivot + swung;
+            const Vec3 forward = glm::normalize(lookAt - spot);
+            const Vec3 up = glm::normalize(kUp - forward * glm::dot(kUp, forward));
+            const float top = std::tan(glm::radians(fieldOfView) * 0.5f);
+            bool open = true;
+            for (float share : {0.5f, 1.0f})
+                open = open && FreeLength(spot, glm::normalize(forward + up * (top * share)), openViewMetres) >=
+                                   openViewMetres;
+            if (open) return i;
+            score += 0.5f;
+        }
+        if (score > bestScore + 0.05f) {  // a swing must win clearly to be taken
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+Vec3 VehicleCamera::ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap) {
+    const Vec3 arm = spot - pivot;
+    const float length = glm::length(arm);
+    if (length < 1e-3f) return spot;
+    const Vec3 direction = arm / length;
+    const float free = std::min(std::max(shortestArm, FreeLength(pivot, direction, length)), length);
     // In at once (nothing may show in front of the target), out gently.
     arm_ = snap || arm_ < 0 || free < arm_ ? free : arm_ + (free - arm_) * Approach(armOutRate, dt);
     return pivot + direction * std::min(arm_, length);
@@ -108,13 +198,33 @@ void VehicleCamera::Place(float dt, bool snap) {
     }
 
     const float targetHeading = HeadingOf(rot);
-    snap = snap || !placed_ || glm::length(self.position() - pos) > snapDistance + glm::length(view.offset);
+    snap = snap || !placed_ || glm::length(pos - lastTarget_) > snapDistance;
+    lastTarget_ = pos;
     heading_ = snap ? targetHeading : heading_ + DeltaAngle(heading_, targetHeading) * Approach(view.headingRate, dt);
     const Quat yaw = AngleAxisDegrees(heading_, kUp);
-    const Vec3 wanted = pos + yaw * view.offset;
-    const Vec3 smoothed = snap ? wanted : Lerp(self.position(), wanted, Approach(view.followRate, dt));
-    const Vec3 pivot = pos + kUp * std::max(view.lookAt.y, 1.0f);
-    const Vec3 position = view.topDown ? smoothed : ClearSpot(pivot, smoothed, dt, snap);
+    const Vec3 pivot = pos + kUp * view.pivotHeight;
+    rays_ = 0;
+    Vec3 wanted = pos + yaw * view.offset;
+    if (!view.topDown) {
+        // A swing further down the list is wanted because the one before it is blocked:
+        // it is taken at once, as the arm never waits inside a deck. One further up
+        // means the way has cleared: the arm eases back.
+        const int index = ClearSwing(pivot, wanted - pivot, pos + yaw * view.lookAt, view.fieldOfView);
+        const Swing& clear = kSwings[index];
+        if (snap || index > swingIndex_) {
+            swing_ = clear;
+        } else {
+            const float k = Approach(swingBackRate, dt);
+            swing_.liftDegrees += (clear.liftDegrees - swing_.liftDegrees) * k;
+            swing_.reach += (clear.reach - swing_.reach) * k;
+        }
+        swingIndex_ = index;
+        wanted = pivot + Swung(wanted - pivot, swing_);
+    }
+    // The spot glides; what lies in between is cleared afterwards, so a pull-in never
+    // holds the glide back.
+    follow_ = snap ? wanted : Lerp(follow_, wanted, Approach(view.followRate, dt));
+    const Vec3 position = view.topDown ? follow_ : ClearSpot(pivot, follow_, dt, snap);
     self.SetPosition(position);
     if (view.topDown) {
         self.SetRotation(LookRotation(Vec3(0, -1, 0), yaw * kForward));

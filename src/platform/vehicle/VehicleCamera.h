@@ -15,17 +15,23 @@ class SceneObject;
 //
 // Smoothing runs in LateUpdate, after the physics step has moved the vehicle, and works
 // on the vehicle's heading only (not its pitch or roll), so bumps do not shake the view.
-// A target that jumps further than snapDistance (a respawn) is followed at once.
+// A target that jumps further than snapDistance in a frame (a respawn) is followed at once.
 //
 // Spring arm: the camera never sits inside or behind something solid. A ray from a
 // pivot over the target to the camera's spot finds the first collider in between (a
 // deck overhead, a trailer, a wall) and the camera comes in front of it at once; once
 // the way is clear it backs out again smoothly. The target's own body is seen through.
+// Before coming in, the arm swings (kSwings, the first that is clear): up over a wall
+// behind the car, low and far back out of the open end of a truck whose deck covers
+// the car, or up through the opening of the deck above it, so the
+// view stays wide instead of ending in a close-up of the car's back. A swing is taken
+// at once and given back gently, so the view never pumps.
 class VehicleCamera : public Component {
 public:
     struct View {
         Vec3 offset{0, 2.6f, -6.5f};  // from the target, in its heading frame (x right, z ahead)
         Vec3 lookAt{0, 1.0f, 2.0f};   // the point looked at, in the same frame
+        float pivotHeight = 1.0f;     // metres over the target where the spring arm starts
         float fieldOfView = 60.0f;
         float followRate = 6.0f;      // 1/s: how fast the camera closes on its spot
         float headingRate = 4.0f;     // 1/s: how fast it swings round behind the target
@@ -42,13 +48,37 @@ public:
     float shortestArm = 1.2f;
     float armOutRate = 2.5f;  // 1/s: how fast the arm grows back once clear
 
+    // A way to swing the arm: degrees of elevation added, and its length as a share of
+    // the view's.
+    struct Swing {
+        float liftDegrees = 0;
+        float reach = 1;
+    };
+    // Tried in turn while the arm is blocked; the first is the view as it is. Low and far
+    // comes before steep: a car inside the truck reads best through the truck's open end.
+    static constexpr Swing kSwings[] = {{0, 1}, {20, 1}, {-5, 2.8f}, {40, 1}, {60, 1}};
+    // Rays the arm may cast in one frame: the swings and the pull-in share them. Each
+    // stretch of the target's own body that a ray meets costs one more.
+    static constexpr int kMaxRaysPerFrame = 16;
+    // Nothing solid may come this close in the upper half of the view (a deck's underside).
+    float openViewMetres = 8.0f;
+    float swingBackRate = 1.2f;  // 1/s: how fast a swing is given back once the way is clear
+
     static std::vector<View> DefaultViews();
+    // For a vehicle four cars long and two decks high (the loaded car-carrier): high and
+    // far behind, looking down over the trailer at the road ahead of the cab.
+    static std::vector<View> LongVehicleViews();
 
     void NextView();
     void SetView(int index);
     // Jumps to the current view's spot without smoothing.
     void Snap();
 
+    // Rays cast for the last placement, and the swing it used.
+    int raysLastFrame() const { return rays_; }
+    Swing swing() const { return swing_; }
+
+    void OnEnable() override;
     void Start() override;
     void LateUpdate() override;
 
@@ -56,10 +86,21 @@ private:
     void Place(float dt, bool snap);
     // `spot` pulled in along the arm from `pivot` to what lies in between.
     Vec3 ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap);
+    // Metres free along `direction` from `pivot`, up to `length`; the target's own body
+    // does not count. Spends rays from this frame's budget; with none left, 0.
+    float FreeLength(const Vec3& pivot, const Vec3& direction, float length);
+    // The first of kSwings whose arm and view are clear, or the one that leaves the most
+    // of its arm, an open view counting for half an arm.
+    int ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView);
 
     float heading_ = 0;  // degrees, the smoothed heading followed
     bool placed_ = false;
-    float arm_ = -1;  // metres of arm left free last frame; < 0 when unknown
+    float arm_ = -1;   // metres of arm left free last frame; < 0 when unknown
+    Swing swing_;      // the smoothed swing
+    int swingIndex_ = 0;  // of kSwings: the one swing_ goes to
+    Vec3 follow_{0};   // the spot as it glides after the wanted one, before the pull-in
+    Vec3 lastTarget_{0};
+    int rays_ = 0;     // rays cast so far in this placement
 };
 
 }  // namespace platform

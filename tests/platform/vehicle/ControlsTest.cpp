@@ -1,6 +1,8 @@
 // The on-screen pedals, the chase camera, the minimap and the vibration service.
 #include <gtest/gtest.h>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEvent.h"
@@ -138,6 +140,76 @@ TEST(VehicleCamera, CyclesViewsAndFollowsBehindWithoutJitter) {
     EXPECT_EQ(chase.viewIndex, 0) << "a full cycle comes back to the first view";
     for (size_t i = 1; i < placed.size(); ++i) EXPECT_GT(glm::length(placed[i] - placed[i - 1]), 0.5f);
 }
+
+// The spring arm keeps the picture open around what stands near the car: a wall behind
+// it, a roof over it. Each case builds its obstacle around a car at the origin facing
+// +z; the near view wants the camera 6.5 m behind and 2.6 m up.
+struct ArmCase {
+    const char* name;
+    Vec3 obstacleAt;
+    Vec3 obstacleSize;
+    // Where the camera must end: behind the obstacle's far end and over its top, or not.
+    float behindZ;
+    float aboveY;
+    float leastArmMetres;  // no close-up of the car's back
+};
+
+class SpringArm : public ::testing::TestWithParam<ArmCase> {};
+
+TEST_P(SpringArm, SwingsClearOfWhatStandsAroundTheCarAndComesBackGently) {
+    const ArmCase& c = GetParam();
+    DriveTestWorld t;
+    SceneObject& car = t.Car();
+    SceneObject& obstacle = t.world.CreateObject("Obstacle");
+    obstacle.transform().localPosition = c.obstacleAt;
+    obstacle.AddComponent<BoxCollider>(c.obstacleSize);
+    SceneObject& camObject = t.world.CreateObject("MainCamera");
+    camObject.AddComponent<Camera>();
+    auto& chase = camObject.AddComponent<VehicleCamera>();
+    chase.target = Ref<SceneObject>(car);
+    t.Seconds(1.0f);
+
+    const Vec3 at = camObject.transform().position();
+    const Vec3 pivot = car.transform().position() + Vec3{0, 1, 0};
+    EXPECT_LT(at.z, c.behindZ) << c.name;
+    EXPECT_GT(at.y, c.aboveY) << c.name;
+    EXPECT_GT(glm::length(at - pivot), c.leastArmMetres) << c.name << ": pulled in to a close-up";
+    EXPECT_FALSE(PhysicsWorld::Current().Raycast(pivot, glm::normalize(at - pivot), glm::length(at - pivot)))
+        << c.name << ": something stands between the car and the camera";
+    EXPECT_LE(chase.raysLastFrame(), VehicleCamera::kMaxRaysPerFrame);
+
+    // The obstacle gone, the view comes back to its own spot without a jump.
+    obstacle.SetActive(false);
+    float longestStep = 0;
+    Vec3 last = at;
+    for (int i = 0; i < 300; ++i) {
+        t.Frame();
+        const Vec3 now = camObject.transform().position();
+        longestStep = std::max(longestStep, glm::length(now - last));
+        last = now;
+    }
+    EXPECT_LT(longestStep, 0.5f) << c.name;
+    EXPECT_NEAR(last.y, car.transform().position().y + 2.6f, 0.3f) << c.name;
+    EXPECT_NEAR(last.z, -6.5f, 0.3f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, SpringArm,
+    ::testing::Values(
+        // Nothing there: the view as it is.
+        ArmCase{"open ground", {0, 1, 40}, {1, 1, 1}, -6.0f, 2.0f, 6.5f},
+        // A wall 2 m high, 4 m behind: the arm swings up over it rather than in.
+        ArmCase{"wall behind", {0, 1, -4}, {8, 2, 0.4f}, -4.2f, 2.0f, 6.5f},
+        // A carport: a roof 3 m up over the car, open behind. The arm passes under it,
+        // but from there its underside would fill the top of the picture: the camera
+        // rises over its height instead.
+        ArmCase{"roof over the car", {0, 3.15f, 1.75f}, {4, 0.3f, 8.5f}, -2.5f, 3.3f, 6.5f}),
+    [](const ::testing::TestParamInfo<ArmCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
 
 TEST(Minimap, FollowsItsTargetFromAboveTurningWithIt) {
     DriveTestWorld t;
