@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "FrameTiming.h"
 #include "GamePlayLevel.h"
 #include "level/OutcomeBackdrop.h"
 #include "level/Tovo03GamePlay.h"
@@ -70,14 +71,8 @@ BENCHMARK(BM_ChaseCameraPlacement)->ArgName("level")->Arg(1)->Arg(6)->Arg(5)->Un
 // the same round (so the two share the machine's swings), its time, and the picture's
 // pixels against the screen's.
 void BM_OutcomeBackdropFrame(benchmark::State& state) {
-    GraphicsDeviceOptions options;
-    options.offscreen = true;
-    options.vsync = false;
-    auto device = GraphicsDevice::Create(options);
-    if (!device) {
-        state.SkipWithError("no offscreen GL");
-        return;
-    }
+    auto device = brevlo::bench::OffscreenDevice(state);
+    if (!device) return;
     Renderer renderer(*device);
     Level level(1);
     SceneObject* keeper = level.world->Find("outcomeBackdrop");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,16 @@
 #include "platform/render/GraphicsDevice.h"
 
 namespace brevlo::bench {
+
+// An offscreen device for a benchmark that draws, or null with the benchmark skipped.
+inline std::unique_ptr<platform::GraphicsDevice> OffscreenDevice(benchmark::State& state) {
+    platform::GraphicsDeviceOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    auto device = platform::GraphicsDevice::Create(options);
+    if (!device) state.SkipWithError("no offscreen GL");
+    return device;
+}
 
 inline double ProcessCpuMs() {
     timespec t{};

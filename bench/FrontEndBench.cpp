@@ -60,14 +60,8 @@ void BM_FrontEndSceneLoad(benchmark::State& state) {
 BENCHMARK(BM_FrontEndSceneLoad)->ArgName("garage")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MainMenuRenderedFrame(benchmark::State& state) {
-    GraphicsDeviceOptions options;
-    options.offscreen = true;
-    options.vsync = false;
-    auto device = GraphicsDevice::Create(options);
-    if (!device) {
-        state.SkipWithError("no offscreen GL");
-        return;
-    }
+    auto device = brevlo::bench::OffscreenDevice(state);
+    if (!device) return;
     Renderer renderer(*device);
     Screen screen("TovoMainMenu");
     brevlo::bench::TimeFrames(state, *device, [&] {
