@@ -10,6 +10,32 @@
 namespace platform {
 namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// The next smaller mip level of a power-of-two RGBA8 picture: each texel halfway
+// between its 2 x 2 parents, blended across and then down, each blend rounded. That is
+// the bilinear sample a software rasterizer's glGenerateMipmap takes at each texel,
+// value for value; it spares the driver a blit pipeline compiled at its first use,
+// which costs the first frame a tenth of a second.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int w, int h) {
+    const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4);
+    const auto halfway = [](int a, int b) { return a + (((b - a) * 128 + 128) >> 8); };
+    for (int y = 0; y < hh; ++y) {
+        // A side already 1 texel long is blended with itself.
+        const size_t row0 = static_cast<size_t>(2 * y) * w, row1 = static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w;
+        for (int x = 0; x < hw; ++x) {
+            const size_t x0 = static_cast<size_t>(2 * x), x1 = static_cast<size_t>(std::min(2 * x + 1, w - 1));
+            for (size_t c = 0; c < 4; ++c) {
+                const int top = halfway(src[(row0 + x0) * 4 + c], src[(row0 + x1) * 4 + c]);
+                const int bottom = halfway(src[(row1 + x0) * 4 + c], src[(row1 + x1) * 4 + c]);
+                out[(static_cast<size_t>(y) * hw + x) * 4 + c] = static_cast<uint8_t>(halfway(top, bottom));
+            }
+        }
+    }
+    return out;
+}
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill) : width_(width), height_(height) {
@@ -76,7 +102,17 @@ uint32_t Texture::NativeId() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     }
     const bool mips = mipmaps && filter != TextureFilter::Point;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips && PowerOfTwo(width_) && PowerOfTwo(height_) && !pixels_.empty()) {
+        std::vector<uint8_t> level = pixels_;
+        for (int i = 1, w = width_, h = height_; w > 1 || h > 1; ++i) {
+            level = HalfSize(level, w, h);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        }
+    } else if (mips) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);

@@ -1,0 +1,57 @@
+// A texture makes its own mip levels on the CPU, so the driver never compiles its
+// generate-mipmap blit (a tenth of a second of the first frame on a software
+// rasterizer). The pictures must not change for it: every level holds what the
+// driver's glGenerateMipmap makes from the same picture, value for value.
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/Texture.h"
+
+namespace brevlo::test {
+namespace {
+
+using namespace platform;
+
+class TextureMipmap : public OffscreenWorldTest {};
+
+std::vector<uint8_t> Level(uint32_t id, int level, int w, int h) {
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+TEST_F(TextureMipmap, EveryLevelIsWhatTheDriverWouldMake) {
+    std::mt19937 rng(21);
+    // Square, tall, wide, and a strip one texel high.
+    for (const auto& [w, h] : {std::pair{64, 64}, {32, 128}, {256, 16}, {8, 1}}) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+        for (uint8_t& v : pixels) v = static_cast<uint8_t>(rng());
+        Texture ours(w, h, pixels);
+        const uint32_t oursId = ours.NativeId();
+        ASSERT_NE(oursId, 0u);
+
+        GLuint driver = 0;
+        glGenTextures(1, &driver);
+        glBindTexture(GL_TEXTURE_2D, driver);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        int level = 0;
+        for (int lw = w, lh = h;; lw = std::max(1, lw / 2), lh = std::max(1, lh / 2), ++level) {
+            EXPECT_EQ(Level(oursId, level, lw, lh), Level(driver, level, lw, lh)) << w << "x" << h << " level " << level;
+            if (lw == 1 && lh == 1) break;
+        }
+        glDeleteTextures(1, &driver);
+    }
+}
+
+}  // namespace
+}  // namespace brevlo::test
