@@ -21,7 +21,9 @@ struct PackedVertex {
 };
 static_assert(sizeof(PackedVertex) == 36);
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half away from zero as lround would (in double, x + 0.5 is exact for every
+// float here), without its library call: a map's upload converts millions of these.
+uint8_t ToByte(float v) { return static_cast<uint8_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5); }
 
 }  // namespace
 
