@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 // Static linkage keeps these private to this file, so another module may embed its own copy.
 #pragma GCC diagnostic push
@@ -24,6 +25,11 @@ struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     float baseScale = 1;  // font units to base pixels
+    // Kerning between printable ASCII glyphs (nearly every pair a text shows), filled as
+    // pairs are first met, so that laying out a changing text allocates nothing; NaN
+    // marks a pair not looked up yet. Other pairs go to the map.
+    static constexpr int kAscii = 127 - 32;
+    mutable std::vector<float> asciiKerning;
     mutable std::unordered_map<uint64_t, float> kerning;
 };
 
@@ -194,6 +200,7 @@ bool Font::ReadAtlas(const std::filesystem::path& path) {
         glyphs[g.codepoint] = {g.atlasX, g.atlasY, g.width, g.height, g.xOffset, g.yOffset, g.advance, g.index};
     }
     glyphs_ = std::move(glyphs);
+    PrepareKerning();
     MakeAtlasTexture(static_cast<int>(head.height), field);
     return true;
 }
@@ -333,6 +340,7 @@ void Font::BuildAtlas() {
         if (p.sdf) stbtt_FreeSDF(p.sdf, nullptr);
         glyphs_[p.cp] = g;
     }
+    PrepareKerning();
     MakeAtlasTexture(atlasHeight, field);
 }
 
@@ -342,8 +350,19 @@ const Font::Glyph* Font::Find(char32_t cp) const {
     return nullptr;
 }
 
+void Font::PrepareKerning() {
+    for (char32_t c = 32; c < 127; ++c)
+        if (auto it = glyphs_.find(c); it != glyphs_.end()) it->second.asciiSlot = static_cast<int>(c - 32);
+    impl_->asciiKerning.assign(static_cast<size_t>(Impl::kAscii * Impl::kAscii), std::numeric_limits<float>::quiet_NaN());
+}
+
 float Font::Kern(const Glyph* a, const Glyph* b) const {
     if (!a || !b) return 0;
+    if (a->asciiSlot >= 0 && b->asciiSlot >= 0) {
+        float& k = impl_->asciiKerning[static_cast<size_t>(a->asciiSlot * Impl::kAscii + b->asciiSlot)];
+        if (std::isnan(k)) k = stbtt_GetGlyphKernAdvance(&impl_->info, a->index, b->index) * impl_->baseScale;
+        return k;
+    }
     const uint64_t key = (static_cast<uint64_t>(a->index) << 32) | static_cast<uint32_t>(b->index);
     auto& cache = impl_->kerning;
     if (auto it = cache.find(key); it != cache.end()) return it->second;

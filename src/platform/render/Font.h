@@ -93,6 +93,7 @@ private:
         float xOffset = 0, yOffset = 0;  // from the pen on the baseline, y down, in base pixels
         float advance = 0;               // base pixels
         int index = 0;                   // glyph index in the font, for kerning
+        int asciiSlot = -1;              // printable ASCII: its row and column in the kerning table
     };
     struct Impl;
     Font();
@@ -105,6 +106,8 @@ private:
     // `field` holds the distance field top row first.
     void MakeAtlasTexture(int height, const std::vector<uint8_t>& field);
     const Glyph* Find(char32_t codepoint) const;
+    // Sets up the kerning table once the glyphs are known.
+    void PrepareKerning();
     float Kern(const Glyph* a, const Glyph* b) const;
 
     std::unique_ptr<Impl> impl_;
