@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/math/BitwiseEqual.h"
+
 namespace platform {
 
 BoxCollider::BoxCollider(const Vec3& s, const Vec3& c) : size(s) { center = c; }
@@ -9,6 +11,12 @@ ColliderShape BoxCollider::Shape() const {
     shape.kind = ColliderShape::Kind::Box;
     shape.size = size;
     return shape;
+}
+
+bool BoxCollider::HasShape(const ColliderShape& built) const {
+    // What Shape() leaves at its defaults stays there in a shape built from a box. Bit for
+    // bit, as the physics world compares: a size changed from -0 to +0 rebuilds once.
+    return built.kind == ColliderShape::Kind::Box && BitwiseEqual(built.size, size);
 }
 
 }  // namespace platform

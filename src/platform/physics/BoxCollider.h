@@ -12,6 +12,7 @@ public:
     explicit BoxCollider(const Vec3& size, const Vec3& center = {0, 0, 0});
 
     ColliderShape Shape() const override;
+    bool HasShape(const ColliderShape& built) const override;
 };
 
 }  // namespace platform

@@ -33,6 +33,9 @@ public:
 
     // The geometry to build, in local space before scale.
     virtual ColliderShape Shape() const = 0;
+    // Whether Shape() would give `built`. The physics world asks it of every collider
+    // every step, so the common kinds answer without making a shape.
+    virtual bool HasShape(const ColliderShape& built) const { return Shape() == built; }
 
     // The body this collider is a part of, or null while it is static or not simulated.
     // Borrowed for the current call.

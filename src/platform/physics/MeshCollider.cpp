@@ -13,4 +13,11 @@ ColliderShape MeshCollider::Shape() const {
     return shape;
 }
 
+bool MeshCollider::HasShape(const ColliderShape& built) const {
+    // No copy of the mesh's shared pointer: what Shape() leaves at its defaults stays
+    // there in a shape built from a mesh collider.
+    return built.kind == (convex ? ColliderShape::Kind::ConvexMesh : ColliderShape::Kind::TriangleMesh) &&
+           built.mesh == sharedMesh;
+}
+
 }  // namespace platform

@@ -21,6 +21,7 @@ public:
     explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh, bool convex = false);
 
     ColliderShape Shape() const override;
+    bool HasShape(const ColliderShape& built) const override;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/BitwiseEqual.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
@@ -166,7 +167,7 @@ void PhysicsWorld::Impl::SyncIn() {
                     retype.push_back(&c);
                     continue;
                 }
-                if (k >= r.builtShapes.size() || !(c.Shape() == r.builtShapes[k]) || c.center != r.builtCenters[k]) {
+                if (k >= r.builtShapes.size() || !c.HasShape(r.builtShapes[k]) || c.center != r.builtCenters[k]) {
                     MarkForBuild(r);
                 } else if (moved && &c.gameObject() != &body.gameObject() &&
                            !NearlySame(Relative(pose, detail::WorldPose(c.transform())), r.builtLocal[k])) {
@@ -199,11 +200,12 @@ void PhysicsWorld::Impl::SyncIn() {
         if (r.needsBuild) continue;
         // Nearly every static collider and trigger, nearly every step: unmoved, unchanged,
         // nothing to push. (They were placed once, when they were built.)
-        const uint64_t version = c.transform().WorldVersion();
-        if (version == r.poseVersion && c.center == r.builtCenters[0] && c.Shape() == r.builtShapes[0]) continue;
+        const uint64_t version = c.gameObject().transform().WorldVersion();
+        const bool sameShape = BitwiseEqual(c.center, r.builtCenters[0]) && c.HasShape(r.builtShapes[0]);
+        if (version == r.poseVersion && sameShape) continue;
         r.poseVersion = version;
         const Pose pose = detail::WorldPose(c.transform());
-        if (!(c.Shape() == r.builtShapes[0]) || c.center != r.builtCenters[0] || !SameScale(pose.scale, r.builtScale)) {
+        if (!sameShape || !SameScale(pose.scale, r.builtScale)) {
             MarkForBuild(r);
             continue;
         }

@@ -18,29 +18,26 @@ namespace {
 
 // One counter for every transform in the process; only the game thread moves objects.
 uint64_t gLastStamp = 0;
-// The open VersionPass (0: none); each pass gets a new number.
-uint64_t gPass = 0, gLastPass = 0;
 
 }  // namespace
 
-Transform::VersionPass::VersionPass() { gPass = ++gLastPass; }
-Transform::VersionPass::~VersionPass() { gPass = 0; }
+Transform::VersionPass::VersionPass() { openPass_ = ++lastPass_; }
+Transform::VersionPass::~VersionPass() { openPass_ = 0; }
 
 uint64_t Transform::LocalVersion() const {
-    if (localPosition != seen_.position || localRotation != seen_.rotation || localScale != seen_.scale ||
-        parent_ != seen_.parent) {
+    if (LocalChanged()) {
         seen_ = {localPosition, localRotation, localScale, parent_};
+        seenParent_ = parent();
         localVersion_ = ++gLastStamp;
     }
     return localVersion_;
 }
 
-uint64_t Transform::WorldVersion() const {
-    if (gPass != 0 && pass_ == gPass) return passVersion_;
-    uint64_t version = LocalVersion();
-    if (const Transform* p = parent()) version = std::max(version, p->WorldVersion());
-    if (gPass != 0) {
-        pass_ = gPass;
+uint64_t Transform::WorkOutWorldVersion() const {
+    uint64_t version = LocalVersion();  // also makes seenParent_ current
+    if (seenParent_) version = std::max(version, seenParent_->WorldVersion());
+    if (openPass_ != 0) {
+        pass_ = openPass_;
         passVersion_ = version;
     }
     return version;

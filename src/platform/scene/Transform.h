@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "platform/math/BitwiseEqual.h"
 #include "platform/math/Math.h"
 #include "platform/scene/ObjectId.h"
 
@@ -78,7 +80,20 @@ public:
     // The local values are plain fields anyone may write, so a write is found by
     // comparing them with what the last ask saw: a few comparisons per level of the
     // hierarchy, no matrix. A value written and written back between asks is no change.
-    uint64_t WorldVersion() const;
+    // Inline, for the answer nearly every ask gets: nothing moved.
+    uint64_t WorldVersion() const {
+        if (openPass_ != 0 && pass_ == openPass_) return passVersion_;
+        if (!LocalChanged()) {
+            uint64_t version = localVersion_;
+            if (seenParent_) version = std::max(version, seenParent_->WorldVersion());
+            if (openPass_ != 0) {
+                pass_ = openPass_;
+                passVersion_ = version;
+            }
+            return version;
+        }
+        return WorkOutWorldVersion();
+    }
 
     // While one is open, each transform's world version is worked out once and then
     // remembered: for a system that asks about hundreds of objects under a few shared
@@ -95,7 +110,19 @@ public:
 private:
     friend class World;
 
+    // Whether a local value or the parent differs from what the last ask saw, bit for
+    // bit (see BitwiseEqual: this runs for every collider every physics step).
+    bool LocalChanged() const {
+        return !BitwiseEqual(localPosition, seen_.position) || !BitwiseEqual(localRotation, seen_.rotation) ||
+               !BitwiseEqual(localScale, seen_.scale) || parent_ != seen_.parent;
+    }
     uint64_t LocalVersion() const;
+    uint64_t WorkOutWorldVersion() const;
+
+    // The open VersionPass (0: none); each pass gets a new number. Only the game thread
+    // moves objects.
+    static inline uint64_t openPass_ = 0;
+    static inline uint64_t lastPass_ = 0;
 
     SceneObject& owner_;
     ObjectId parent_{};
@@ -111,6 +138,10 @@ private:
         ObjectId parent{};
     };
     mutable Seen seen_;
+    // The parent's transform as LocalVersion last resolved it. Valid while parent_ equals
+    // seen_.parent, which LocalVersion checks before anything reads this: the same live
+    // parent (a parent never goes before its children, and ids are never reused).
+    mutable const Transform* seenParent_ = nullptr;
     mutable uint64_t localVersion_ = 0;
     mutable uint64_t passVersion_ = 0;  // the world version, as the pass below found it
     mutable uint64_t pass_ = 0;

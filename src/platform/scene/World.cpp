@@ -71,12 +71,6 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     return object;
 }
 
-SceneObject* World::Resolve(ObjectId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[id.index];
-    return slot.generation == id.generation ? slot.object.get() : nullptr;
-}
-
 Component* World::ResolveComponent(uint64_t serial) const {
     const uint32_t index = SlotOf(serial);
     if (index == 0 || index >= componentSlots_.size()) return nullptr;

@@ -52,7 +52,12 @@ public:
     // Moves the object's root into the scene that survives scene loads.
     void DontDestroyOnLoad(SceneObject& object);
 
-    SceneObject* Resolve(ObjectId id) const;
+    // Inline: every handle and every parent link goes through it.
+    SceneObject* Resolve(ObjectId id) const {
+        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object.get() : nullptr;
+    }
     Component* ResolveComponent(ObjectId object, uint64_t serial) const;
     // The component with this serial, if it has not been freed (it may be marked for
     // destruction at the end of the frame).

@@ -172,6 +172,9 @@ TEST_F(SceneTest, WorldVersionMovesWithEveryWriteThatCanMoveTheObject) {
         {"new parent", [&] { leaf.transform().SetParent(&other.transform()); }, true},
         {"the new parent's scale", [&] { other.transform().localScale = {1, 3, 1}; }, true},
         {"the old parent's position", [&] { mid.transform().localPosition.x = -2; }, false},
+        {"the old parent destroyed", [&] { world.DestroyImmediate(mid); }, false},
+        {"a parent made in the freed slot",
+         [&] { leaf.transform().SetParent(&world.CreateObject("mid again", &root).transform(), false); }, true},
         {"written and written back", [&] {
              leaf.transform().localPosition.x += 1;
              leaf.transform().localPosition.x -= 1;
