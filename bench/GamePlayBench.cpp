@@ -61,32 +61,52 @@ BENCHMARK(BM_GamePlayFrameByTouch)->Unit(benchmark::kMicrosecond)->Iterations(30
 // same dynamics world, the two alternating so that the machine's swings fall on both.
 // "ratio" is what the engine's step costs for every microsecond Bullet spends; the
 // game's fixed-update hooks (vehicles, traffic) run before each step, timed apart.
+//
+// Whichever step runs second finds the world in the caches the first one warmed, so the
+// order swaps every iteration: "ratio" is over both orders, "ratio_first" compares each
+// step where it ran straight after the hooks (as the engine's step always does in the
+// game), and "ratio_second" where it ran after the other step.
 void BM_GamePlayPhysicsAgainstBareBullet(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
     using Clock = std::chrono::steady_clock;
-    Clock::duration hooks{}, engine{}, bullet{};
+    Clock::duration hooks{}, engine[2]{}, bullet[2]{};  // [0]: ran first, [1]: ran second
+    auto engineStep = [&] {
+        const auto t0 = Clock::now();
+        level.world->time().inFixedStep = true;
+        level.physics->FixedStep(*level.world);
+        level.world->time().inFixedStep = false;
+        return Clock::now() - t0;
+    };
+    auto bulletStep = [&] {
+        const auto t0 = Clock::now();
+        level.physics->StepBulletOnly();
+        return Clock::now() - t0;
+    };
+    bool engineFirst = true;
     for (auto _ : state) {
         const brevlo::bench::ProfiledRegion profiled;
         const auto t0 = Clock::now();
         level.world->time().inFixedStep = true;
         level.world->RunFixedUpdate();
-        const auto t1 = Clock::now();
-        level.physics->FixedStep(*level.world);
         level.world->time().inFixedStep = false;
-        const auto t2 = Clock::now();
-        level.physics->StepBulletOnly();
-        const auto t3 = Clock::now();
-        hooks += t1 - t0;
-        engine += t2 - t1;
-        bullet += t3 - t2;
+        hooks += Clock::now() - t0;
+        if (engineFirst) {
+            engine[0] += engineStep();
+            bullet[1] += bulletStep();
+        } else {
+            bullet[0] += bulletStep();
+            engine[1] += engineStep();
+        }
+        engineFirst = !engineFirst;
     }
-    const auto perStepUs = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
-    };
-    state.counters["fixed_update_us"] = perStepUs(hooks);
-    state.counters["engine_us"] = perStepUs(engine);
-    state.counters["bullet_us"] = perStepUs(bullet);
-    state.counters["ratio"] = perStepUs(engine) / perStepUs(bullet);
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["fixed_update_us"] = us(hooks) / steps;
+    state.counters["engine_us"] = us(engine[0] + engine[1]) / steps;
+    state.counters["bullet_us"] = us(bullet[0] + bullet[1]) / steps;
+    state.counters["ratio"] = us(engine[0] + engine[1]) / us(bullet[0] + bullet[1]);
+    state.counters["ratio_first"] = us(engine[0]) / us(bullet[0]);
+    state.counters["ratio_second"] = us(engine[1]) / us(bullet[1]);
 }
 BENCHMARK(BM_GamePlayPhysicsAgainstBareBullet)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 

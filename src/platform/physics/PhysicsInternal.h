@@ -87,6 +87,12 @@ struct PhysicsRecord {
 
     Kind kind = Kind::Static;
     uint32_t id = 0;  // unique for the life of the physics world; names pairs
+    bool needsBuild = true;    // shape or mass to rebuild before the next step
+    uint64_t poseVersion = 0;  // the transforms' WorldVersion when lastPose was taken
+    // Static/Trigger: its one collider's shape and centre as built. Kept here, beside what
+    // the step checks of every resting collider, rather than in lists of their own.
+    Vec3 builtCenter{0, 0, 0};
+    ColliderShape builtShape;
     PhysicsWorld::Impl* impl = nullptr;
 
     std::unique_ptr<btRigidBody> object;
@@ -103,12 +109,10 @@ struct PhysicsRecord {
     int group = 0;
     bool inWorld = false;
     bool moving = false;       // a static collider or trigger that has ever moved
-    bool needsBuild = true;    // shape or mass to rebuild before the next step
     bool hasPose = false;      // lastPose is valid
     Pose lastPose;             // the object's world pose as last synchronised
     Vec3 builtScale{1, 1, 1};  // the world scale the shapes were built for
-    uint64_t poseVersion = 0;  // the transforms' WorldVersion when lastPose was taken
-    std::vector<ColliderShape> builtShapes;  // per collider, as built
+    std::vector<ColliderShape> builtShapes;  // Body: per collider, as built
     std::vector<Vec3> builtCenters;
     std::vector<Pose> builtLocal;            // per body child: pose relative to the body object
     Vec3 preLinear{0, 0, 0}, preAngular{0, 0, 0};  // velocities before the step, for impact speeds

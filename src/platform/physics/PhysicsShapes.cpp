@@ -120,8 +120,8 @@ void PhysicsWorld::Impl::BuildSingle(PhysicsRecord& r) {
     const ColliderShape desc = c.Shape();
     std::vector<std::shared_ptr<btCollisionShape>> keepAlive;
     std::shared_ptr<btCollisionShape> shape = MakeShape(desc, pose.scale, false, keepAlive);
-    r.builtShapes = {desc};
-    r.builtCenters = {c.center};
+    r.builtShape = desc;
+    r.builtCenter = c.center;
     r.builtScale = pose.scale;
     r.lastPose = pose;
     r.hasPose = true;

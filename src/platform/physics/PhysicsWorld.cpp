@@ -201,7 +201,7 @@ void PhysicsWorld::Impl::SyncIn() {
         // Nearly every static collider and trigger, nearly every step: unmoved, unchanged,
         // nothing to push. (They were placed once, when they were built.)
         const uint64_t version = c.gameObject().transform().WorldVersion();
-        const bool sameShape = BitwiseEqual(c.center, r.builtCenters[0]) && c.HasShape(r.builtShapes[0]);
+        const bool sameShape = BitwiseEqual(c.center, r.builtCenter) && c.HasShape(r.builtShape);
         if (version == r.poseVersion && sameShape) continue;
         r.poseVersion = version;
         const Pose pose = detail::WorldPose(c.transform());
