@@ -537,7 +537,6 @@ void Tovo03GamePlay::PauseIfPlaying() {
 }
 
 void Tovo03GamePlay::HideForOutcome() {
-    LevelKit::SetActive(water, false);
     HideControlles();
     LevelKit::SetActive(Caminfo, false);
 }
@@ -580,6 +579,7 @@ void Tovo03GamePlay::Pause() {
     // HUD over the outcome panel.
     if (flags.decided()) return;
     flags.pause = true;
+    LevelKit::SetActive(water, false);
     HideForOutcome();
     LevelKit::SetKinematic(mainPlayer, true);
     LevelKit::SetActive(pausePanel, true);
@@ -631,7 +631,7 @@ void Tovo03GamePlay::LevelComplete() {
             LevelKit::SetActive(LevelKit::Descendant(levelCompletePanel, "Well"), true);
         }
     }
-    KeepPictureThenHide({truck, dummyTruck});
+    KeepPictureThenHide({water, truck, dummyTruck});
     const int lock = Prefs::GetInt(keys::LevelLock);
     if (currentLevel == lock && lock < keys::kMaxLevelLock) Prefs::SetInt(keys::LevelLock, lock + 1);
     LevelKit::Report("GP_Success", Digits(Prefs::GetInt(keys::CurrentLevel)));
@@ -662,7 +662,9 @@ void Tovo03GamePlay::GameOver() {
     if (platform::Text* reason = failReason.Get()) reason->text = LossText(lossCause_);
     platform::AudioListener::SetPause(true);
     LevelKit::SetActive(gameOverPanel, true);
-    if (IsLifterLevel()) LevelKit::SetActive(dummyTruck, false);
+    // The card says the car went into the water or hit a car: its picture shows that.
+    if (IsLifterLevel()) KeepPictureThenHide({water, dummyTruck});
+    else KeepPictureThenHide({water});
     LevelKit::Report("GP_Fail", Digits(Prefs::GetInt(keys::CurrentLevel)));
 }
 
@@ -672,7 +674,7 @@ void Tovo03GamePlay::TimeOver() {
     LevelKit::SetKinematic(mainPlayer, true);
     platform::AudioListener::SetPause(true);
     LevelKit::SetActive(timeOverPanel, true);
-    KeepPictureThenHide({truck, dummyTruck, controlBt, mCam, heliCam, lifterCam});
+    KeepPictureThenHide({water, truck, dummyTruck, controlBt, mCam, heliCam, lifterCam});
     LevelKit::Report("GP_TimesUP", Digits(Prefs::GetInt(keys::CurrentLevel)));
 }
 

@@ -121,8 +121,11 @@ TEST_F(LevelOutcomes, GameOverMutesButKeepsTimeRunning) {
     EXPECT_TRUE(platform::AudioListener::IsPaused());
     EXPECT_EQ(TimeScale(), 1);
     EXPECT_FALSE(Body("cars0").isKinematic());
-    EXPECT_FALSE(Active("dummyTruck"));
     EXPECT_FALSE(Active("Caminfo"));
+    EXPECT_TRUE(Active("water")) << "the water stays for the card's picture";
+    Frame();
+    EXPECT_FALSE(Active("dummyTruck"));
+    EXPECT_FALSE(Active("water"));
     EXPECT_EQ(Count("GP_Fail_2"), 1);
     gp.Pause();
     EXPECT_FALSE(flags().pause) << "an ended level does not pause";
