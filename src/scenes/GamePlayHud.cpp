@@ -1,10 +1,12 @@
 #include "scenes/GamePlayHud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <tuple>
 
+#include "platform/render/Texture.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -28,6 +30,40 @@ namespace {
 
 constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1},
     kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
+
+// The steering wheel seen face on, in a square picture: a rim with an accent mark at
+// the top, three spokes and a hub, clear elsewhere so the wheel's dark disc shows.
+std::shared_ptr<Texture> WheelPicture() {
+    constexpr int kSize = 128;
+    constexpr int kSamples = 4;  // per axis: smooth edges at any scale
+    const Color rimColor = Color::Hex(0x3a86ff, 0.95f), hubColor = Color::Hex(0x1d2b4f, 0.95f);
+    auto picture = std::make_shared<Texture>(kSize, kSize, Color::Clear());
+    picture->name = "SteeringWheel";
+    for (int py = 0; py < kSize; ++py) {
+        for (int px = 0; px < kSize; ++px) {
+            Color sum{0, 0, 0, 0};
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    // -1..1 across the picture, y up (pixel rows run bottom to top).
+                    const float x = ((px + (sx + 0.5f) / kSamples) / kSize) * 2 - 1;
+                    const float y = ((py + (sy + 0.5f) / kSamples) / kSize) * 2 - 1;
+                    const float r = std::sqrt(x * x + y * y);
+                    Color c = Color::Clear();
+                    if (r <= 1.0f && r >= 0.78f) c = (std::abs(x) < 0.14f && y > 0) ? pal::Accent : rimColor;
+                    else if (r < 0.3f) c = hubColor;
+                    else if (r < 0.78f && (std::abs(y) < 0.11f || (std::abs(x) < 0.11f && y < 0))) c = rimColor;
+                    sum = Color{sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
+                }
+            }
+            if (sum.a <= 0) continue;
+            picture->SetPixel(px, py, Color{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (kSamples * kSamples)});
+        }
+    }
+    picture->filter = TextureFilter::Bilinear;
+    picture->wrap = TextureWrap::Clamp;
+    picture->Apply();
+    return picture;
+}
 
 // A round on-screen button with a glyph, clicked rather than held.
 SceneObject& Control(SceneObject& parent, const std::string& name, const std::string& glyph, Vec2 anchor, Vec2 at,
@@ -146,14 +182,12 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     // director shows one or the other.
     SceneObject& wheel = ui::Node(controls, "SteeringWheel", kBottomLeft, {200, 150}, {250, 250});
     ui::Panel(wheel, Color::Hex(0x0b132b, 0.35f), 125);
+    // One picture for the whole turning wheel: the UI turns a graphic by its own
+    // rotation only, so spokes and the top mark drawn as children would stand still.
     SceneObject& rim = ui::Fill(wheel, "Rim");
-    ui::Panel(rim, Color::Hex(0x3a86ff, 0.9f), 125).raycastTarget = false;
-    SceneObject& hub = ui::Node(rim, "Hub", kCentre, {0, 0}, {170, 170});
-    ui::Panel(hub, Color::Hex(0x1d2b4f, 0.95f), 85).raycastTarget = false;
-    SceneObject& spoke = ui::Node(rim, "Spoke", kCentre, {0, 0}, {230, 34});
-    ui::Panel(spoke, Color::Hex(0x3a86ff, 0.95f), 10).raycastTarget = false;
-    SceneObject& top = ui::Node(rim, "Top", kTop, {0, -14}, {30, 28});
-    ui::Panel(top, pal::Accent, 6).raycastTarget = false;
+    Image& rimImage = ui::Panel(rim, Color::White());
+    rimImage.texture = WheelPicture();
+    rimImage.raycastTarget = false;
     SteeringWheel& steering = wheel.AddComponent<SteeringWheel>();
     steering.rim = &rim;
     wheel.SetActive(false);

@@ -27,10 +27,18 @@ float SteeringWheel::AngleOf(Vec2 screenPx) const {
     return std::atan2(d.x, -d.y) * kRadToDeg;
 }
 
-void SteeringWheel::Turn(float degrees) {
-    turn_ = std::clamp(degrees, -maxTurnDegrees, maxTurnDegrees);
+void SteeringWheel::Turn(float degrees) { turn_ = std::clamp(degrees, -maxTurnDegrees, maxTurnDegrees); }
+
+void SteeringWheel::DrawRim(float dt) {
+    float drawn = turn_;
+    if (!held_ && !scripted_ && turn_ == 0) {
+        const float rate = shown_ != 0 ? holdDegreesPerSecond : returnDegreesPerSecond;
+        drawn = Toward(drawn_, shown_ * maxTurnDegrees, rate * dt);
+    }
+    if (drawn == drawn_) return;
+    drawn_ = drawn;
     // Canvas rotations run counter-clockwise; the wheel turns clockwise to the right.
-    if (SceneObject* r = rim.Get()) r->transform().SetLocalEulerAngles({0, 0, -turn_});
+    if (SceneObject* r = rim.Get()) r->transform().SetLocalEulerAngles({0, 0, -drawn_});
 }
 
 void SteeringWheel::Hold(float steerValue) { scripted_ = std::clamp(steerValue, -1.0f, 1.0f); }
@@ -47,6 +55,7 @@ void SteeringWheel::OnDrag(PointerEvent& event) {
     // The way the thumb went round since the last move, never the long way.
     Turn(turn_ + DeltaAngle(lastAngle_, angle));
     lastAngle_ = angle;
+    DrawRim(0);
 }
 
 void SteeringWheel::OnPointerUp(PointerEvent&) { held_ = false; }
@@ -56,11 +65,14 @@ void SteeringWheel::Update() {
     const float dt = Time::unscaledDeltaTime();
     if (scripted_) Turn(Toward(turn_, *scripted_ * maxTurnDegrees, holdDegreesPerSecond * dt));
     else if (!held_) Turn(Toward(turn_, 0, returnDegreesPerSecond * dt));
+    DrawRim(dt);
 }
 
 void SteeringWheel::OnDisable() {
     held_ = false;
+    shown_ = 0;
     Turn(0);
+    DrawRim(0);
 }
 
 }  // namespace platform

@@ -109,9 +109,11 @@ void VehicleController::OnEnable() { EnsureSimulation(); }
 
 void VehicleController::OnDisable() {
     ReleaseSimulation();
-    if (showsHeld_)
+    if (showsHeld_) {
         for (const Ref<OnScreenPedal>* control : {&gas, &brake, &left, &right})
             if (OnScreenPedal* c = control->Get()) c->ShowHeld(false);
+        if (SteeringWheel* w = wheel.Get()) w->ShowHeld(0);
+    }
     showsHeld_ = false;
 }
 
@@ -389,7 +391,7 @@ void VehicleController::ShowHeldControls() {
     const VehicleInput held = canControl ? HeldElsewhere() : VehicleInput{};
     const bool shows[4] = {held.throttle > kShownFrom, held.brake > kShownFrom, held.steer < -kShownFrom,
                            held.steer > kShownFrom};
-    const bool any = shows[0] || shows[1] || shows[2] || shows[3];
+    const bool any = shows[0] || shows[1] || shows[2] || shows[3] || held.steer != 0;
     // A vehicle that shows nothing and showed nothing leaves the controls to whichever
     // vehicle the player drives.
     if (!any && !showsHeld_) return;
@@ -397,6 +399,7 @@ void VehicleController::ShowHeldControls() {
     const Ref<OnScreenPedal>* controls[4] = {&gas, &brake, &left, &right};
     for (int i = 0; i < 4; ++i)
         if (OnScreenPedal* control = controls[i]->Get()) control->ShowHeld(shows[i]);
+    if (SteeringWheel* w = wheel.Get()) w->ShowHeld(held.steer);
 }
 
 void VehicleController::Update() {

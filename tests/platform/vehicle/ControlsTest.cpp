@@ -106,6 +106,37 @@ TEST(SteeringWheel, TurnsWithTheThumbStopsAtItsLockAndSpringsBack) {
     EXPECT_LT(HeadingDegrees(car.transform()), -10.0f) << "steered left";
 }
 
+TEST(SteeringWheel, ShowsTheKeysSteeringOnItsRimWithoutSteeringItself) {
+    DriveTestWorld t;
+    Screen::SetSize(1280, 720);
+    SceneObject& o = t.world.CreateObject("SteeringWheel");
+    o.AddComponent<RectTransform>().SetPoint({0.5f, 0.5f}, {0, 0}, {200, 200});
+    SceneObject& rim = t.world.CreateObject("Rim", &o);
+    auto& wheel = o.AddComponent<SteeringWheel>();
+    wheel.rim = Ref<SceneObject>(rim);
+    const auto rimTurn = [&rim] { return -ToEulerDegrees(rim.transform().localRotation).z; };
+
+    wheel.ShowHeld(1);  // the right arrow key
+    t.Seconds(0.5f);
+    EXPECT_NEAR(wheel.drawnDegrees(), wheel.maxTurnDegrees, 1e-3f) << "turned at a thumb's pace to the lock";
+    EXPECT_NEAR(DeltaAngle(rimTurn(), wheel.maxTurnDegrees), 0, 1e-2f);
+    EXPECT_FLOAT_EQ(wheel.steer(), 0.0f) << "the key steers the car itself; the wheel only shows it";
+
+    // A thumb on the wheel is what the rim shows while it holds.
+    const Vec2 centre = o.GetComponent<RectTransform>()->ScreenCenter();
+    PointerEvent e;
+    e.position = centre + Vec2{0, -80};
+    wheel.OnPointerDown(e);
+    e.position = centre + Vec2{-80, 0};
+    wheel.OnDrag(e);
+    EXPECT_NEAR(wheel.drawnDegrees(), -90, 1e-3f);
+    wheel.OnPointerUp(e);
+
+    wheel.ShowHeld(0);
+    t.Seconds(0.6f);
+    EXPECT_FLOAT_EQ(wheel.drawnDegrees(), 0.0f) << "key up: back to straight";
+}
+
 TEST(VehicleCamera, CyclesViewsAndFollowsBehindWithoutJitter) {
     DriveTestWorld t;
     SceneObject& car = t.Car();
