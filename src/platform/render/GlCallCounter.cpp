@@ -35,10 +35,11 @@ int64_t InstancesOf(A... args) {
     return static_cast<int64_t>(std::get<sizeof...(A) - 1>(std::forward_as_tuple(args...)));
 }
 
-// One hook per GL entry point, in front of the loader's pointer. The loader's first
-// call through a pointer resolves it and writes the resolved function over the
-// pointer, over the hook too: the hook notices, keeps the resolved function and puts
-// itself back.
+// One hook per GL entry point, in front of the loader's pointer. The loader's pointer
+// starts out at a stub that resolves the function on its first call, but only while
+// the pointer still holds the stub, and then calls through the pointer: so the hook
+// hands the pointer back for the length of each call and afterwards keeps whatever
+// the pointer then holds (the resolved function) as its next.
 template <auto& Pointer, Kind K, class F>
 struct Hook;
 
@@ -49,6 +50,7 @@ struct Hook<Pointer, K, R (*)(A...)> {
     static R Call(A... args) {
         if constexpr (K == Kind::DrawInstanced) Count(K, InstancesOf(args...));
         else Count(K, 1);
+        Pointer = next;
         if constexpr (std::is_void_v<R>) {
             next(args...);
             Reinstall();
@@ -59,15 +61,12 @@ struct Hook<Pointer, K, R (*)(A...)> {
         }
     }
     static void Reinstall() {
-        if (Pointer != &Call) {
-            next = Pointer;
-            Pointer = &Call;
-        }
+        next = Pointer;
+        Pointer = &Call;
     }
     static void Install() {
         if (Pointer == &Call) return;
-        next = Pointer;
-        Pointer = &Call;
+        Reinstall();
     }
     static void Uninstall() {
         if (Pointer == &Call) Pointer = next;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
+#include "platform/render/GlCallCounter.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -116,6 +117,34 @@ TEST_F(SceneRender, CastersOfOneMeshShareADrawAndEachCastsItsShadow) {
     const float open = Luma(See(px, {2.5f, 0, -2.3f}));
     EXPECT_GT(open, 0.45f);
     for (float x : xs) EXPECT_LT(Luma(See(px, {x + 0.3f, 0, -2.3f})), open * 0.8f) << "the shadow of the box at x " << x;
+}
+
+// One renderer over several frames skips what GL already holds (state and uniform
+// values): a change still shows, undoing it gives back the first picture to the last
+// value, and a frame that repeats the one before sends only what differs from draw to
+// draw (the two objects' colours and placements, the shadow pass's instances).
+TEST_F(SceneRender, AKeptRendererShowsEachChangeAndSendsLittleForARepeatedFrame) {
+    Renderer renderer(*device);
+    auto frame = [&] {
+        renderer.Render(world);
+        device->Finish();
+        return device->ReadPixels();
+    };
+    GlCallCounter firstCounter;
+    const std::vector<uint8_t> first = frame();
+    const GlCallCounts firstCounts = firstCounter.Counts();
+    Material& paint = *box->GetComponent<MeshRenderer>()->sharedMaterial();
+    paint.SetColor(Color::Hex(0x2040D0));
+    const Color blue = See(frame(), {0, 2.5f, 0});
+    EXPECT_GT(blue.b, blue.r * 2.0f) << "the box repainted blue";
+    paint.SetColor(Color::Hex(0xD03020));
+    EXPECT_EQ(frame(), first);
+    GlCallCounter counter;
+    EXPECT_EQ(frame(), first);
+    const GlCallCounts repeat = counter.Counts();
+    EXPECT_EQ(repeat.draws, firstCounts.draws);
+    EXPECT_LE(repeat.uniforms, 6) << "of " << firstCounts.uniforms << " in the first frame";
+    EXPECT_LT(repeat.stateChanges, firstCounts.stateChanges);
 }
 
 TEST_F(SceneRender, AShadowMeshCastsInPlaceOfTheDrawnMesh) {
