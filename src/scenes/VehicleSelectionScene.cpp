@@ -590,6 +590,9 @@ void BuildVehicleSelectionScene(World& world) {
     SceneObject& unlockSound = world.CreateObject("UnlockSound");
     AudioSource& chime = unlockSound.AddComponent<AudioSource>();
     chime.clip = SoundSynth::Get(SoundSynth::kUnlockChime);
+    // Over the garage's music and the loading panel's sounds at full volume the chime took
+    // the mix to 0.97 of full scale; at this level it stands out and stays clear of it.
+    chime.volume = 0.6f;
     chime.playOnAwake = false;
 
     SceneObject& controller = world.CreateObject("TovoVehicleSelection");
