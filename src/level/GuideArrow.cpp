@@ -56,7 +56,8 @@ void GuideArrow::LateUpdate() {
     const float wanted = std::atan2(flat.x, flat.z) * kRadToDeg;
     const float dt = platform::Time::deltaTime();
     yawDegrees_ += platform::DeltaAngle(yawDegrees_, wanted) * (1.0f - std::exp(-turnRate * dt));
-    // Nose down, so that its face, not its edge, is what the chase camera sees.
+    // Tipped towards the chase camera, which sits lower than the arrow, so that it sees
+    // the arrow's face, not its edge, and reads "ahead" as up the screen.
     transform().SetRotation(platform::AngleAxisDegrees(yawDegrees_, platform::kUp) *
                             platform::AngleAxisDegrees(tiltDegrees, platform::Vec3{1, 0, 0}));
 }

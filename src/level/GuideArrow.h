@@ -23,7 +23,7 @@ public:
     float heightAboveTruck = 7.2f;
     float hideWithinMetres = 6.0f;  // the bay itself is plain to see from there
     float turnRate = 8.0f;          // 1/s: how fast the arrow swings round
-    float tiltDegrees = 35.0f;      // nose down towards the ground ahead
+    float tiltDegrees = -30.0f;     // nose up: the chase camera looks up at it
 
     // The ramp's foot of a display truck, in its own frame (behind the trailer).
     static constexpr platform::Vec3 kRampFoot{0, 0, -16.5f};

@@ -176,17 +176,48 @@ void GoalMarkers(World& world, SceneObject& bay) {
         .castShadows = false;
 }
 
-// The arrow over the player's vehicle, pointing along +z.
+// The arrow's outline in the xz plane, tail to tip, turning anticlockwise seen from
+// above: a short shaft under a broad head, so that its shape reads at a glance.
+constexpr Vec2 kArrowOutline[] = {{-0.28f, -0.9f}, {0.28f, -0.9f}, {0.28f, 0.15f}, {0.75f, 0.15f},
+                                  {0.0f, 1.1f},    {-0.75f, 0.15f}, {-0.28f, 0.15f}};
+
+// The arrow over the player's vehicle, pointing along +z: the outline raised into a
+// slab. It is unlit, so its faces carry their own shades (a bright top, darker rims,
+// the darkest underside): a single colour would read as a flat blot.
+Mesh GuideArrowMesh() {
+    constexpr float kHalfThick = 0.12f;
+    const Color top = Color::Hex(0xffc93c);
+    const Color rim = Color::Hex(0xd9801c);
+    const Color under = Color::Hex(0x9c5a10);
+    const auto at = [](Vec2 p, float y) { return Vec3{p.x, y, p.y}; };
+    const Vec2 uv{0, 0};
+    Mesh mesh;
+    // The outline is not convex: the shaft and the head are filled apart.
+    const auto cap = [&](float y, Color color) {
+        const Vec3 out{0, y, 0};
+        const auto& o = kArrowOutline;
+        MeshBuilder::AddTriangle(mesh, at(o[0], y), at(o[1], y), at(o[2], y), uv, uv, uv, color, out);
+        MeshBuilder::AddTriangle(mesh, at(o[0], y), at(o[2], y), at(o[6], y), uv, uv, uv, color, out);
+        MeshBuilder::AddTriangle(mesh, at(o[3], y), at(o[4], y), at(o[5], y), uv, uv, uv, color, out);
+    };
+    cap(kHalfThick, top);
+    cap(-kHalfThick, under);
+    constexpr size_t n = std::size(kArrowOutline);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = kArrowOutline[i];
+        const Vec2 b = kArrowOutline[(i + 1) % n];
+        const Vec3 out{b.y - a.y, 0, a.x - b.x};  // anticlockwise outline: outward is to the right
+        MeshBuilder::AddTriangle(mesh, at(a, -kHalfThick), at(b, -kHalfThick), at(b, kHalfThick), uv, uv, uv, rim, out);
+        MeshBuilder::AddTriangle(mesh, at(a, -kHalfThick), at(b, kHalfThick), at(a, kHalfThick), uv, uv, uv, rim, out);
+    }
+    mesh.MarkModified();
+    return mesh;
+}
+
 SceneObject& GuideArrowObject(World& world) {
     SceneObject& holder = world.CreateObject("guideArrow");
     SceneObject& model = world.CreateObject("Arrow", &holder);
-    const Color yellow = Color::Hex(0xffc93c);
-    Mesh mesh = MeshBuilder::Box({0.45f, 0.22f, 1.3f}, yellow);
-    for (float side : {-1.0f, 1.0f}) {
-        const Mat4 head = glm::translate(Mat4(1.0f), Vec3{side * 0.42f, 0, 0.55f}) *
-                          glm::rotate(Mat4(1.0f), glm::radians(side * 40.0f), Vec3{0, 1, 0});
-        MeshBuilder::Append(mesh, MeshBuilder::Box({0.4f, 0.22f, 1.25f}, yellow), head);
-    }
+    Mesh mesh = GuideArrowMesh();
     model.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)),
                                      Material::Create(ShaderKind::Unlit, Color::White(), "GuideArrow"))
         .castShadows = false;
