@@ -325,7 +325,7 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     ButtonRow(gameOver, bind, {{"Replay", "REPLAY"}, {"SelectVehicle", "GARAGE"}, {"GotoMenu", "MENU"}});
     hud.gameOverPanel = &gameOver;
 
-    SceneObject& timeOver = PanelWithTitle(canvas, "timeOverPanel", "TIME'S UP", pal::Stop);
+    SceneObject& timeOver = PanelWithTitle(canvas, "timeOverPanel", "LEVEL FAILED", pal::Stop);
     Reason(timeOver, "timeReason", "Time is up");
     ButtonRow(timeOver, bind, {{"Replay", "REPLAY"}, {"SelectVehicle", "GARAGE"}, {"GotoMenu", "MENU"}});
     hud.timeOverPanel = &timeOver;
