@@ -52,6 +52,9 @@ platform::Quat Turn(float degrees) { return EulerDegrees(0, degrees, 0); }
 const platform::Quat kNoTurn{1, 0, 0, 0};
 // Where the helicopter model stands from level 8 on.
 const Vec3 kHeliParkPosition{1006.12f, 39.0f, 93.0f};
+// Level 8's bay: on the hill yard 7.5 m to the right of the display truck, where the road
+// from the helipad runs into the yard.
+const Vec3 kHillYardBay{948.4f, 7.89f, 161.6f};
 const Vec3 kHeliParkEuler{-90.0f, -41.8f, 26.75f};
 
 std::string Digits(int value) { return std::to_string(value); }
@@ -228,7 +231,10 @@ void Tovo03GamePlay::StageLevel() {
         case 8:
             mainPlayer = LevelKit::Entry(cars, StoredCarNumber(keys::CustomCar2) - 1);
             ApplyStart({{1004.5f, 36.6f, 97.7f}, Turn(-19)});
-            Place(parkingPoint, {{941.16f, 7.89f, 159.7f}, Turn(-20)});
+            // The bay lies on the yard beside the truck, at the end of the road in from the
+            // helipad: at the spot 3.4 m off the truck's centre it lay under the lower deck,
+            // and the car was parked inside the truck.
+            Place(parkingPoint, {kHillYardBay, Turn(-20)});
             Place(dummyTruck, {{940.0f, 9.15f, 162.9f}, Turn(-19)});
             TruckCarShows(keys::CustomCar1);
             Place(dummyHeli, {kHeliParkPosition, EulerDegrees(kHeliParkEuler)});

@@ -58,7 +58,7 @@ const std::vector<StagedLevel> kLevels = {
     {7, "storyPanel", false, "cars1", kUnloadStart, Placed{{418.9f, 8.87f, 55}, {}}, kUnloadTruck, {}, 1, false,
      {"dummyLifterCars0", "dummyLifterCars3", "dummyLifterCars6", "lifterPoints1", "lifterIndicationCollider3"},
      {"deck1car2", "deck7car4", "lifterPoints7"}},
-    {8, "storyPanel", false, "cars3", {{1004.5f, 36.6f, 97.7f}, {0, -19, 0}}, Placed{{941.16f, 7.89f, 159.7f}, {0, -20, 0}},
+    {8, "storyPanel", false, "cars3", {{1004.5f, 36.6f, 97.7f}, {0, -19, 0}}, Placed{{948.4f, 7.89f, 161.6f}, {0, -20, 0}},
      Placed{{940, 9.15f, 162.9f}, {0, -19, 0}}, kHeliPark, 2, false, {"model2"}, {}},
     {9, "storyPanel", false, "truck", {{943.55f, 7.95f, 166}, {0, -20, 0}}, Placed{{1479.5f, 6.52f, 442.4f}, {0, 75.8f, 0}}, {},
      kHeliPark, 0, true, {"rain"}, {}},

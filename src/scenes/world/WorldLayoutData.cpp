@@ -153,9 +153,10 @@ void WorldLayout::BuildRoads() {
     // yard from the west: no corner tighter than the loaded truck turns.
     AddRoad("RoadStorm", {{-310, -163}, {-150, -163}, {100, -150}, {300, -152}, {380, -96}, {409, -96}},
             {40, 40, 30, 40}, {{0, 0.65f}, {-1, 8.77f}}, 8.0f);
-    // Level 8: from the helipad down around the hill to the hill yard.
+    // Level 8: from the helipad down around the hill to the hill yard's southern edge, in
+    // line with the bay beside the display truck.
     AddRoad("RoadHill",
-            {Vec2{1004.5f, 97.7f} + d8 * 8.0f, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, Vec2{941.16f, 159.7f} - d8 * 22.0f},
+            {Vec2{1004.5f, 97.7f} + d8 * 8.0f, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, {948.32f, 138.89f}},
             {25, 40, 40, 40, 30}, {{0, 35.9f}, {-1, 7.8f}}, 8.0f);
     // Level 9: the long storm road from the hill yard to the eastern yard.
     AddRoad("RoadEast",
@@ -227,7 +228,7 @@ void WorldLayout::BuildRoutes() {
                        {14, 14, 40, 40, 30, 40});
     routes_[5] = route({{foot6.x, foot6.z}, {432.4f, -5}, {416.45f, 22}, {416.45f, 40}, {414, 55}}, {25, 25, 15});
     routes_[6] = route({{foot6.x, foot6.z}, {432.4f, -5}, {416.45f, 22}, {416.45f, 40}, {418.9f, 55}}, {25, 25, 15});
-    routes_[7] = route({{1004.5f, 97.7f}, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, {941.16f, 159.7f}},
+    routes_[7] = route({{1004.5f, 97.7f}, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, {948.4f, 161.6f}},
                        {25, 40, 40, 40, 30});
     routes_[8] = route({{943.55f, 166.0f}, Vec2{943.55f, 166.0f} + d9 * 34.0f, {975, 243}, {1250, 262}, {1479.5f, 292},
                         {1479.5f, 442.4f}},

@@ -49,7 +49,7 @@ const LevelCase kLevels[] = {
     {5, {-348.77f, 1.82f, -131.89f}, {432.28f, 8.87f, -95.92f}, nullptr, nullptr, true},
     {6, {432.4f, 11.09f, -91.07f}, {414.0f, 8.87f, 55.0f}, &kRiverTruck, nullptr, false},
     {7, {432.4f, 11.09f, -91.07f}, {418.9f, 8.87f, 55.0f}, &kRiverTruck, nullptr, false},
-    {8, {1004.5f, 36.6f, 97.7f}, {941.16f, 7.89f, 159.7f}, nullptr, nullptr, false},
+    {8, {1004.5f, 36.6f, 97.7f}, {948.4f, 7.89f, 161.6f}, nullptr, nullptr, false},
     {9, {943.55f, 7.95f, 166.0f}, {1479.5f, 6.52f, 442.4f}, nullptr, nullptr, true},
     {10, {1477.18f, 8.8f, 441.32f}, {1412.09f, 6.37f, 341.6f}, &kEastTruck, nullptr, false},
 };
