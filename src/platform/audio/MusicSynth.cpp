@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -133,6 +135,18 @@ struct Placement {
     size_t at = 0;  // first frame, within the loop
     float gainL = 0, gainR = 0;
     int chord = -1;  // a pad: made as it plays (see PadVoices)
+    // A mono note may be held in two pieces: its frames from `split` on are `rest`'s
+    // (a sustained note borrows its pitch's longest note up to its own release).
+    size_t split = SIZE_MAX;
+    const float* rest = nullptr;
+};
+
+// A note as the instruments hold it: `head` whole, or, with `rest`, the frames of
+// `head` before `split` and then those of `rest`.
+struct NoteRef {
+    const std::vector<float>* head = nullptr;
+    size_t split = 0;
+    const std::vector<float>* rest = nullptr;
 };
 
 class Score {
@@ -141,6 +155,12 @@ public:
 
     void Place(const std::vector<float>& note, long long at, float gain, float pan) {
         Add({note.data(), nullptr, note.size(), 0, gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)},
+            at);
+    }
+    void Place(const NoteRef& note, long long at, float gain, float pan) {
+        if (!note.rest) return Place(*note.head, at, gain, pan);
+        Add({note.head->data(), nullptr, note.split + note.rest->size(), 0, gain * std::min(1.0f, 1.0f - pan),
+             gain * std::min(1.0f, 1.0f + pan), -1, note.split, note.rest->data()},
             at);
     }
     void PlacePad(Chord chord, size_t count, long long at, float gain) {
@@ -175,35 +195,19 @@ class Instruments {
 public:
     Instruments() : bassTable_({1.0f, 0.35f, 0.15f, 0.05f}), leadTable_({1.0f, 0.3f, 0.12f, 0.05f}) {}
 
+    // A sustained note does not depend on its length until its release, so each pitch
+    // of the bass and of the lead is held once, as its longest note, and a shorter
+    // note of that pitch keeps only its own release and borrows the rest. Expect
+    // says which lengths the song will ask for before it asks for the first.
+    enum Voice { kBassVoice, kLeadVoice };
+    void Expect(Voice voice, int midi, int steps) {
+        int& longest = longest_[voice][midi];
+        longest = std::max(longest, steps);
+    }
+
     // Round and warm: four harmonics, a pluck that settles to a hum.
-    const std::vector<float>& Bass(int midi, int steps) {
-        return Cached(bass_, midi, steps, [&] {
-            const size_t hold = Frames(steps * kStepSeconds * 0.92f), n = hold + Frames(0.09f);
-            const size_t attack = Frames(0.004);
-            std::vector<float> out(n);
-            Osc osc(MidiHz(static_cast<float>(midi)));
-            Osc second(MidiHz(static_cast<float>(midi)) * 2.0f);
-            const float pluckFall = DecayFactor(0.15f), brightFall = DecayFactor(0.05f), release = DecayFactor(0.025f);
-            float pluck = 0.45f, bright = 0.25f, tail = 1.0f;
-            for (size_t i = 0; i < n; ++i) {
-                const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.55f + pluck) * tail;
-                out[i] = env * osc.Next(bassTable_);
-                pluck *= pluckFall;
-                if (i >= hold) tail *= release;
-            }
-            // The pluck's brightness: an octave partial gone within half a second.
-            const size_t brightFrames = std::min(n, Frames(0.4f));
-            tail = 1.0f;
-            pluck = 0.45f;
-            for (size_t i = 0; i < brightFrames; ++i) {
-                const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.55f + pluck) * tail;
-                out[i] += env * bright * second.Next(Wavetable::Sine());
-                pluck *= pluckFall;
-                bright *= brightFall;
-                if (i >= hold) tail *= release;
-            }
-            return out;
-        });
+    NoteRef Bass(int midi, int steps) {
+        return Shared(kBassVoice, midi, steps, BassHold(steps), [&](int s) { return MakeBass(midi, s); });
     }
 
     // Electric piano: 1:1 FM whose brightness falls away quickly.
@@ -233,40 +237,8 @@ public:
 
     // The tune's voice: a soft, ocarina-like tone with a small electric-piano tine at
     // the start of each note and a vibrato that grows on long notes.
-    const std::vector<float>& Lead(int midi, int steps) {
-        return Cached(lead_, midi, steps, [&] {
-            const size_t hold = Frames(steps * kStepSeconds * 0.95f), n = hold + Frames(0.3f);
-            const size_t attack = Frames(0.025), vibratoFrom = Frames(0.25), vibratoFull = Frames(0.3);
-            std::vector<float> out(n);
-            const float hz = MidiHz(static_cast<float>(midi));
-            const Wavetable& sine = Wavetable::Sine();
-            Osc vibrato(5.0f), tine(hz * 4.0f);
-            const double inc = static_cast<double>(hz) / kRate * 4294967296.0;
-            const size_t tineFrames = std::min(n, Frames(0.35f));  // by then the tine has died away
-            uint32_t phase = 0, step = 0;
-            const float decayFall = DecayFactor(0.2f), tineFall = DecayFactor(0.04f), release = DecayFactor(0.07f);
-            float decay = 0.25f, click = 0.25f, tail = 1.0f;
-            for (size_t i = 0; i < n; ++i) {
-                // The vibrato moves slowly: a new phase step every 32 samples is plenty.
-                if (i % 32 == 0) {
-                    const float depth =
-                        i < vibratoFrom ? 0.0f : 0.004f * std::min(1.0f, static_cast<float>(i - vibratoFrom) / vibratoFull);
-                    step = static_cast<uint32_t>(static_cast<int64_t>(inc * (1.0f + depth * vibrato.Next(sine))));
-                    vibrato.phase += vibrato.inc * 31;
-                }
-                phase += step;
-                const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.75f + decay) * tail;
-                out[i] = env * leadTable_.AtUnit(static_cast<float>(phase) * (1.0f / 4294967296.0f));
-                decay *= decayFall;
-                if (i >= hold) tail *= release;
-            }
-            for (size_t i = 0; i < tineFrames; ++i) {
-                out[i] += click * std::min(1.0f, static_cast<float>(i) / 44.0f) * tine.Next(sine);
-                click *= tineFall;
-            }
-            FadeOut(out, Frames(0.03));
-            return out;
-        });
+    NoteRef Lead(int midi, int steps) {
+        return Shared(kLeadVoice, midi, steps, LeadHold(steps), [&](int s) { return MakeLead(midi, s); });
     }
 
     // Drums, one of each, made once.
@@ -331,6 +303,83 @@ public:
     }
 
 private:
+    template <class Make>
+    NoteRef Shared(Voice voice, int midi, int steps, size_t hold, Make&& make) {
+        const auto known = longest_[voice].find(midi);
+        const int longest = known == longest_[voice].end() ? steps : std::max(known->second, steps);
+        const std::vector<float>& whole = Cached(whole_[voice], midi, longest, [&] { return make(longest); });
+        if (steps == longest) return {&whole};
+        const std::vector<float>& release = Cached(release_[voice], midi, steps, [&] {
+            const std::vector<float> note = make(steps);
+            return std::vector<float>(note.begin() + static_cast<std::ptrdiff_t>(hold), note.end());
+        });
+        return {&whole, hold, &release};
+    }
+
+    static size_t BassHold(int steps) { return Frames(steps * kStepSeconds * 0.92f); }
+    std::vector<float> MakeBass(int midi, int steps) const {
+        const size_t hold = BassHold(steps), n = hold + Frames(0.09f);
+        const size_t attack = Frames(0.004);
+        std::vector<float> out(n);
+        Osc osc(MidiHz(static_cast<float>(midi)));
+        Osc second(MidiHz(static_cast<float>(midi)) * 2.0f);
+        const float pluckFall = DecayFactor(0.15f), brightFall = DecayFactor(0.05f), release = DecayFactor(0.025f);
+        float pluck = 0.45f, bright = 0.25f, tail = 1.0f;
+        for (size_t i = 0; i < n; ++i) {
+            const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.55f + pluck) * tail;
+            out[i] = env * osc.Next(bassTable_);
+            pluck *= pluckFall;
+            if (i >= hold) tail *= release;
+        }
+        // The pluck's brightness: an octave partial gone within half a second.
+        const size_t brightFrames = std::min(n, Frames(0.4f));
+        tail = 1.0f;
+        pluck = 0.45f;
+        for (size_t i = 0; i < brightFrames; ++i) {
+            const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.55f + pluck) * tail;
+            out[i] += env * bright * second.Next(Wavetable::Sine());
+            pluck *= pluckFall;
+            bright *= brightFall;
+            if (i >= hold) tail *= release;
+        }
+        return out;
+    }
+
+    static size_t LeadHold(int steps) { return Frames(steps * kStepSeconds * 0.95f); }
+    std::vector<float> MakeLead(int midi, int steps) const {
+        const size_t hold = LeadHold(steps), n = hold + Frames(0.3f);
+        const size_t attack = Frames(0.025), vibratoFrom = Frames(0.25), vibratoFull = Frames(0.3);
+        std::vector<float> out(n);
+        const float hz = MidiHz(static_cast<float>(midi));
+        const Wavetable& sine = Wavetable::Sine();
+        Osc vibrato(5.0f), tine(hz * 4.0f);
+        const double inc = static_cast<double>(hz) / kRate * 4294967296.0;
+        const size_t tineFrames = std::min(n, Frames(0.35f));  // by then the tine has died away
+        uint32_t phase = 0, step = 0;
+        const float decayFall = DecayFactor(0.2f), tineFall = DecayFactor(0.04f), release = DecayFactor(0.07f);
+        float decay = 0.25f, click = 0.25f, tail = 1.0f;
+        for (size_t i = 0; i < n; ++i) {
+            // The vibrato moves slowly: a new phase step every 32 samples is plenty.
+            if (i % 32 == 0) {
+                const float depth =
+                    i < vibratoFrom ? 0.0f : 0.004f * std::min(1.0f, static_cast<float>(i - vibratoFrom) / vibratoFull);
+                step = static_cast<uint32_t>(static_cast<int64_t>(inc * (1.0f + depth * vibrato.Next(sine))));
+                vibrato.phase += vibrato.inc * 31;
+            }
+            phase += step;
+            const float env = std::min(1.0f, static_cast<float>(i) / attack) * (0.75f + decay) * tail;
+            out[i] = env * leadTable_.AtUnit(static_cast<float>(phase) * (1.0f / 4294967296.0f));
+            decay *= decayFall;
+            if (i >= hold) tail *= release;
+        }
+        for (size_t i = 0; i < tineFrames; ++i) {
+            out[i] += click * std::min(1.0f, static_cast<float>(i) / 44.0f) * tine.Next(sine);
+            click *= tineFall;
+        }
+        FadeOut(out, Frames(0.03));
+        return out;
+    }
+
     using NoteCache = std::map<std::pair<int, int>, std::vector<float>>;
     template <class Make>
     const std::vector<float>& Cached(NoteCache& cache, int midi, int steps, Make&& make) {
@@ -341,7 +390,9 @@ private:
     }
 
     Wavetable bassTable_, leadTable_;
-    NoteCache bass_, piano_, lead_;
+    NoteCache piano_;
+    std::array<NoteCache, 2> whole_, release_;  // by Voice
+    std::array<std::map<int, int>, 2> longest_;
     std::vector<float> kick_, hat_, openHat_, rim_, shaker_;
 };
 
@@ -441,25 +492,27 @@ void Bass(Score& song, Instruments& ins) {
     static constexpr Hit kSimple[] = {{0, 8, 0}, {8, 6, 7}, {14, 2, 99}};
     static constexpr Hit kGroove[] = {{0, 5, 0}, {6, 2, 0}, {8, 4, 7}, {12, 2, 12}, {14, 2, 99}};
     static constexpr Hit kHalf[] = {{0, 12, 0}, {12, 4, 7}};
+    struct Note {
+        int bar, step, steps, midi;
+    };
+    std::vector<Note> notes;
     for (int bar = 0; bar < MusicSynth::kBars; ++bar) {
         const int root = kChords[kProgression[bar]].root;
         const int next = kChords[kProgression[(bar + 1) % MusicSynth::kBars]].root;
         const Section s = SectionOf(bar);
-        const Hit* hits = kGroove;
-        int count = 5;
-        if (s == kOpening && bar < 4) {
+        std::span<const Hit> hits = kGroove;
+        if (s == kOpening && bar < 4)
             hits = kSimple;
-            count = 3;
-        } else if (s == kBridge) {
+        else if (s == kBridge)
             hits = kHalf;
-            count = 2;
-        }
-        for (int h = 0; h < count; ++h) {
-            const int midi = hits[h].interval == 99 ? Approach(root, next) : root + hits[h].interval;
-            const float accent = hits[h].step == 0 ? 1.0f : 0.8f;
-            song.Place(ins.Bass(midi, hits[h].steps), At(bar, hits[h].step) + song.Jitter(1.5f),
-                       0.25f * accent * song.Vary(0.05f), 0.0f);
-        }
+        for (const Hit& hit : hits)
+            notes.push_back({bar, hit.step, hit.steps, hit.interval == 99 ? Approach(root, next) : root + hit.interval});
+    }
+    for (const Note& n : notes) ins.Expect(Instruments::kBassVoice, n.midi, n.steps);
+    for (const Note& n : notes) {
+        const float accent = n.step == 0 ? 1.0f : 0.8f;
+        const float gain = 0.25f * accent * song.Vary(0.05f);  // drawn before the jitter, as it always was
+        song.Place(ins.Bass(n.midi, n.steps), At(n.bar, n.step) + song.Jitter(1.5f), gain, 0.0f);
     }
 }
 
@@ -495,7 +548,7 @@ void Tune(Score& song, Instruments& ins, const MelodyNote (&notes)[N], int first
     // A dotted-eighth echo on the other side, quieter and once only, gives it air.
     constexpr long long kEcho = 3 * kStep;
     for (const MelodyNote& m : notes) {
-        const auto& note = ins.Lead(m.midi, m.length);
+        const NoteRef note = ins.Lead(m.midi, m.length);
         const long long at = At(firstBar + m.bar, m.step) + song.Jitter(2.0f);
         const float gain = level * (m.step % 4 == 0 ? 1.0f : 0.85f) * song.Vary(0.05f);
         song.Place(note, at, gain, 0.15f);
@@ -558,6 +611,9 @@ public:
         Bass(song_, ins_);
         Arpeggio(song_, ins_);
         BridgeBells(song_, ins_);
+        for (const auto& part : {std::span<const MelodyNote>(kTuneNotes), std::span<const MelodyNote>(kTuneAgainNotes),
+                                 std::span<const MelodyNote>(kBridgeNotes)})
+            for (const MelodyNote& m : part) ins_.Expect(Instruments::kLeadVoice, m.midi, m.length);
         Tune(song_, ins_, kTuneNotes, 8, 0.23f);
         Tune(song_, ins_, kTuneAgainNotes, 16, 0.23f);
         Tune(song_, ins_, kBridgeNotes, 24, 0.2f);
@@ -603,11 +659,22 @@ private:
             pads_.Add(static_cast<Chord>(p.chord), note, count, p.gainL, p.gainR, d);
             return;
         }
-        const float* __restrict a = p.left + note;
-        const float* __restrict b = (p.right ? p.right : p.left) + note;
+        if (p.rest) {
+            const size_t head = note < p.split ? std::min(count, p.split - note) : 0;
+            AddFrames(p.left + note, p.left + note, head, p.gainL, p.gainR, d);
+            if (head == count) return;
+            const size_t from = note + head - p.split;
+            AddFrames(p.rest + from, p.rest + from, count - head, p.gainL, p.gainR, d + head * 2);
+            return;
+        }
+        AddFrames(p.left + note, (p.right ? p.right : p.left) + note, count, p.gainL, p.gainR, d);
+    }
+
+    static void AddFrames(const float* __restrict a, const float* __restrict b, size_t count, float gainL, float gainR,
+                          float* __restrict d) {
         for (size_t i = 0; i < count; ++i) {
-            d[i * 2] += a[i] * p.gainL;
-            d[i * 2 + 1] += b[i] * p.gainR;
+            d[i * 2] += a[i] * gainL;
+            d[i * 2 + 1] += b[i] * gainR;
         }
     }
 
