@@ -286,9 +286,14 @@ void Tovo03GamePlay::StageLifter() {
 }
 
 void Tovo03GamePlay::ApplyStart(const Pose& start) {
+    // The level table holds a car 0.68-0.72 m over the ground or deck it starts on; our cars
+    // stand on their origin, so from there they dropped onto it at the level's start (and
+    // at each respawn). The truck's starts hold it at its own height.
+    constexpr float kCarStartLift = 0.68f;
     startPoint = start.position;
+    if (!mainPlayer || mainPlayer != truck) startPoint.y -= kCarStartLift;
     startrotation = start.rotation;
-    Place(mainPlayer, start);
+    Place(mainPlayer, {startPoint, startrotation});
 }
 
 void Tovo03GamePlay::Place(const ObjectRef& object, const Pose& pose) {

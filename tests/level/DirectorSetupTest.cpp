@@ -32,11 +32,12 @@ struct StagedLevel {
 };
 
 // Chosen car 3, slot 1 holds car 2, slot 2 holds car 4.
-const Placed kCarDropStart{{-225.79f, 14.09f, 302.37f}, {0, 180, 0}};
+// Cars start 0.68 m lower than the level table holds them: they stand on their origin.
+const Placed kCarDropStart{{-225.79f, 13.41f, 302.37f}, {0, 180, 0}};
 const Placed kCarDropSpot{{-344.22f, 2.241f, -132.073f}, {0, 0, 0}};
 const Placed kFirstTruck{{-344.22f, 0.65f, -132.09f}, {0, -90, 0}};
-const Placed kLifterStart{{-344.3f, 2.93f, -131.97f}, {0, 90, 0}};
-const Placed kUnloadStart{{432.4f, 11.09f, -91.07f}, {0, 180, 0}};
+const Placed kLifterStart{{-344.3f, 2.25f, -131.97f}, {0, 90, 0}};
+const Placed kUnloadStart{{432.4f, 10.41f, -91.07f}, {0, 180, 0}};
 const Placed kUnloadTruck{{432.41f, 8.77f, -91.029f}, {0, 180, 0}};
 const Vec3 kHeliPark{1006.12f, 39, 93};
 
@@ -58,11 +59,11 @@ const std::vector<StagedLevel> kLevels = {
     {7, "storyPanel", false, "cars1", kUnloadStart, Placed{{418.9f, 8.87f, 55}, {}}, kUnloadTruck, {}, 1, false,
      {"dummyLifterCars0", "dummyLifterCars3", "dummyLifterCars6", "lifterPoints1", "lifterIndicationCollider3"},
      {"deck1car2", "deck7car4", "lifterPoints7"}},
-    {8, "storyPanel", false, "cars3", {{1004.5f, 36.6f, 97.7f}, {0, -19, 0}}, Placed{{948.4f, 7.89f, 161.6f}, {0, -20, 0}},
+    {8, "storyPanel", false, "cars3", {{1004.5f, 35.92f, 97.7f}, {0, -19, 0}}, Placed{{948.4f, 7.89f, 161.6f}, {0, -20, 0}},
      Placed{{940, 9.15f, 162.9f}, {0, -19, 0}}, kHeliPark, 2, false, {"model2"}, {}},
     {9, "storyPanel", false, "truck", {{943.55f, 7.95f, 166}, {0, -20, 0}}, Placed{{1479.5f, 6.52f, 442.4f}, {0, 75.8f, 0}}, {},
      kHeliPark, 0, true, {"rain"}, {}},
-    {10, "storyPanel", false, "cars3", {{1477.18f, 8.8f, 441.32f}, {0, 75, 0}}, Placed{{1412.09f, 6.37f, 341.6f}, {}},
+    {10, "storyPanel", false, "cars3", {{1477.18f, 8.12f, 441.32f}, {0, 75, 0}}, Placed{{1412.09f, 6.37f, 341.6f}, {}},
      Placed{{1481.055f, 9.29f, 442.25f}, {0, 75.8f, 0}}, kHeliPark, 2, false, {"model2"}, {}},
 };
 

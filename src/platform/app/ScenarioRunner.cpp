@@ -11,6 +11,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
@@ -308,6 +309,13 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         const VehicleController* vehicle = o ? o->GetComponent<VehicleController>() : nullptr;
         if (!vehicle) Fail(c, "no vehicle '" + a[1] + "'");
         else if (vehicle->speed >= c.reals[0]) Fail(c, a[1] + " drives at " + std::to_string(vehicle->speed) + " km/h");
+    } else if (kind == "fall-below") {
+        // Downward speed only: a vehicle placed above what it stands on drops at its start.
+        SceneObject* o = world.FindAny(a[1]);
+        const Rigidbody* body = o ? o->GetComponent<Rigidbody>() : nullptr;
+        if (!body) Fail(c, "no rigid body on '" + a[1] + "'");
+        else if (-body->velocity().y >= c.reals[0])
+            Fail(c, a[1] + " falls at " + std::to_string(-body->velocity().y) + " m/s");
     } else if (kind == "view-open") {
         SceneObject* o = world.FindAny(a[1]);
         const Camera* camera = o ? o->GetComponentInChildren<Camera>() : nullptr;

@@ -165,10 +165,10 @@ std::string Check(ScenarioCommand& c) {
         static const std::set<std::string> kinds = {"scene",    "key",      "text-key", "active",   "text",
                                                     "log",      "event",    "no-event", "no-log",   "time-scale",
                                                     "vibrated", "playing",  "sound",    "no-sound", "speed-below",
-                                                    "quit",     "data-file", "pressed",  "view-open"};
+                                                    "quit",     "data-file", "pressed",  "view-open", "fall-below"};
         if (a.empty() || !kinds.count(a[0]))
             return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, "
-                   "vibrated, playing, sound, no-sound, speed-below, quit, data-file, pressed, view-open)";
+                   "vibrated, playing, sound, no-sound, speed-below, quit, data-file, pressed, view-open, fall-below)";
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log" || k == "sound" ||
             k == "no-sound") {
@@ -196,6 +196,11 @@ std::string Check(ScenarioCommand& c) {
             const auto kmh = Real(a[2], 0, kMaxSpeedKmh, problem);
             if (!kmh) return because("expect speed-below takes a vehicle and km/h");
             c.reals.push_back(static_cast<float>(*kmh));
+        } else if (k == "fall-below") {
+            if (a.size() != 3) return "expect fall-below takes an object with a rigid body and metres per second";
+            const auto speed = Real(a[2], 0, 1000.0, problem);
+            if (!speed) return because("expect fall-below takes an object with a rigid body and metres per second");
+            c.reals.push_back(static_cast<float>(*speed));
         } else if (k == "view-open") {
             if (a.size() != 3) return "expect view-open takes a camera and metres";
             const auto metres = Real(a[2], 0.1, 1000.0, problem);
