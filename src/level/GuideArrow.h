@@ -25,8 +25,12 @@ public:
     float turnRate = 8.0f;          // 1/s: how fast the arrow swings round
     float tiltDegrees = -30.0f;     // nose up: the chase camera looks up at it
 
-    // The ramp's foot of a display truck, in its own frame (behind the trailer).
+    // The ramp's foot of a display truck, in its body's frame (behind the trailer).
     static constexpr platform::Vec3 kRampFoot{0, 0, -16.5f};
+    // Where the arrow floats while the car stands inside the display truck, in the
+    // frame of the truck's body: over the trailer's open end, clear above the upper deck and the cars
+    // on it. Over the car it would lie between the decks, out of the chase camera's sight.
+    static constexpr platform::Vec3 kOverOpenEnd{0, 6.3f, -9.5f};
 
     void LateUpdate() override;
 

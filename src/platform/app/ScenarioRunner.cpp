@@ -13,6 +13,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
@@ -51,6 +53,36 @@ std::string SolidInUpperView(const Camera& camera, float metres) {
             if (!hit || hit->normal.y > 0.5f) continue;
             const Collider* collider = hit->collider.Get();
             return collider ? "'" + collider->gameObject().name() + "'" : "something";
+        }
+    }
+    return {};
+}
+
+// Why the drawn object is not plainly in the camera's view, or nothing when it is: its
+// box's centre and corners (drawn in a little, the box being looser than the shape) all
+// lie on the screen and in front, each seen along a ray that meets nothing solid.
+std::string HiddenFromView(SceneObject& object, const Camera& camera) {
+    const MeshRenderer* renderer = object.GetComponentInChildren<MeshRenderer>();
+    if (!renderer || !renderer->mesh) return "it draws nothing";
+    if (!renderer->gameObject().activeInHierarchy()) return "it is switched off";
+    const Bounds& box = renderer->mesh->bounds();
+    const Transform& shape = renderer->gameObject().transform();
+    const Vec3 eye = camera.transform().position();
+    PhysicsWorld* physics = PhysicsWorld::CurrentOrNull();
+    for (int corner = -1; corner < 8; ++corner) {
+        Vec3 local = box.center;
+        if (corner >= 0)
+            local += 0.8f * Vec3{corner & 1 ? box.extents.x : -box.extents.x, corner & 2 ? box.extents.y : -box.extents.y,
+                                 corner & 4 ? box.extents.z : -box.extents.z};
+        const Vec3 at = shape.TransformPoint(local);
+        const Vec3 onScreen = camera.WorldToViewportPoint(at);
+        if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.x > 1 || onScreen.y < 0 || onScreen.y > 1)
+            return "part of it lies off the screen";
+        const float distance = glm::length(at - eye);
+        if (!physics || distance < 1e-3f) continue;
+        if (const std::optional<RaycastHit> hit = physics->Raycast(eye, (at - eye) / distance, distance)) {
+            const Collider* collider = hit->collider.Get();
+            return "'" + (collider ? collider->gameObject().name() : std::string("something")) + "' covers it";
         }
     }
     return {};
@@ -309,6 +341,14 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
         const VehicleController* vehicle = o ? o->GetComponent<VehicleController>() : nullptr;
         if (!vehicle) Fail(c, "no vehicle '" + a[1] + "'");
         else if (vehicle->speed >= c.reals[0]) Fail(c, a[1] + " drives at " + std::to_string(vehicle->speed) + " km/h");
+    } else if (kind == "in-view") {
+        SceneObject* o = world.FindAny(a[1]);
+        SceneObject* eye = world.FindAny(a[2]);
+        const Camera* camera = eye ? eye->GetComponentInChildren<Camera>() : nullptr;
+        if (!o) Fail(c, "no object '" + a[1] + "'");
+        else if (!camera) Fail(c, "no camera '" + a[2] + "'");
+        else if (const std::string why = HiddenFromView(*o, *camera); !why.empty())
+            Fail(c, a[2] + " does not show " + a[1] + ": " + why);
     } else if (kind == "fall-below") {
         // Downward speed only: a vehicle placed above what it stands on drops at its start.
         SceneObject* o = world.FindAny(a[1]);

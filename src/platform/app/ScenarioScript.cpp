@@ -165,10 +165,10 @@ std::string Check(ScenarioCommand& c) {
         static const std::set<std::string> kinds = {"scene",    "key",      "text-key", "active",   "text",
                                                     "log",      "event",    "no-event", "no-log",   "time-scale",
                                                     "vibrated", "playing",  "sound",    "no-sound", "speed-below",
-                                                    "quit",     "data-file", "pressed",  "view-open", "fall-below"};
+                                                    "quit",     "data-file", "pressed",  "view-open", "fall-below", "in-view"};
         if (a.empty() || !kinds.count(a[0]))
             return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, "
-                   "vibrated, playing, sound, no-sound, speed-below, quit, data-file, pressed, view-open, fall-below)";
+                   "vibrated, playing, sound, no-sound, speed-below, quit, data-file, pressed, view-open, fall-below, in-view)";
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log" || k == "sound" ||
             k == "no-sound") {
@@ -196,6 +196,8 @@ std::string Check(ScenarioCommand& c) {
             const auto kmh = Real(a[2], 0, kMaxSpeedKmh, problem);
             if (!kmh) return because("expect speed-below takes a vehicle and km/h");
             c.reals.push_back(static_cast<float>(*kmh));
+        } else if (k == "in-view") {
+            if (a.size() != 3) return "expect in-view takes a drawn object and a camera";
         } else if (k == "fall-below") {
             if (a.size() != 3) return "expect fall-below takes an object with a rigid body and metres per second";
             const auto speed = Real(a[2], 0, 1000.0, problem);
