@@ -17,6 +17,7 @@
 #include "platform/audio/SoundEffects.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -291,7 +292,14 @@ void Tovo03GamePlay::ApplyStart(const Pose& start) {
     // at each respawn). The truck's starts hold it at its own height.
     constexpr float kCarStartLift = 0.68f;
     startPoint = start.position;
-    if (!mainPlayer || mainPlayer != truck) startPoint.y -= kCarStartLift;
+    if (!mainPlayer || mainPlayer != truck) {
+        startPoint.y -= kCarStartLift;
+    } else if (platform::PhysicsWorld* physics = platform::PhysicsWorld::CurrentOrNull()) {
+        // The truck's starts stand 0.15-1.2 m over their yards: it goes onto the ground
+        // under its start, which the ray sees before the truck itself has moved there.
+        if (const auto ground = physics->Raycast(startPoint + platform::Vec3{0, 0.5f, 0}, {0, -1, 0}, 3.0f))
+            startPoint.y = ground->point.y;
+    }
     startrotation = start.rotation;
     Place(mainPlayer, {startPoint, startrotation});
 }
