@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <set>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 
@@ -160,15 +161,19 @@ std::string Check(ScenarioCommand& c) {
     } else if (v == "set-controls") {
         if (a.size() != 1 || (a[0] != "wheel" && a[0] != "buttons")) return "set-controls takes wheel or buttons";
     } else if (v == "key" || v == "key-down" || v == "key-up") {
-        if (a.size() != 1 || !ScenarioKey(a[0])) return v + " takes a key: a letter, a digit, Up, Down, Left, Right, Space, Return, Escape, Tab or Shift";
+        if (a.size() != 1 || !ScenarioKey(a[0]))
+            return v + " takes a key: a letter, a digit, Up, Down, Left, Right, Space, Return, Escape, Tab or Shift";
     } else if (v == "expect") {
-        static const std::set<std::string> kinds = {"scene",    "key",      "text-key", "active",   "text",
-                                                    "log",      "event",    "no-event", "no-log",   "time-scale",
-                                                    "vibrated", "playing",  "sound",    "no-sound", "speed-below",
-                                                    "quit",     "data-file", "pressed",  "view-open", "fall-below", "in-view"};
-        if (a.empty() || !kinds.count(a[0]))
-            return "expect what? (scene, key, text-key, active, text, log, event, no-event, no-log, time-scale, "
-                   "vibrated, playing, sound, no-sound, speed-below, quit, data-file, pressed, view-open, fall-below, in-view)";
+        // One list both checks a line and tells a wrong one what it could have said.
+        static constexpr std::string_view kKinds[] = {
+            "scene",       "key",    "text-key",   "active",   "text",      "log",        "event",
+            "no-event",    "no-log", "time-scale", "vibrated", "playing",   "sound",      "no-sound",
+            "speed-below", "quit",   "data-file",  "pressed",  "view-open", "fall-below", "in-view"};
+        if (a.empty() || std::find(std::begin(kKinds), std::end(kKinds), a[0]) == std::end(kKinds)) {
+            std::string known;
+            for (std::string_view kind : kKinds) known += (known.empty() ? "" : ", ") + std::string(kind);
+            return "expect what? (" + known + ")";
+        }
         const std::string& k = a[0];
         if (k == "scene" || k == "log" || k == "event" || k == "no-event" || k == "no-log" || k == "sound" ||
             k == "no-sound") {
