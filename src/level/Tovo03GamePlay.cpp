@@ -11,6 +11,7 @@
 #include "level/LevelKit.h"
 #include "level/OutcomeBackdrop.h"
 #include "level/Timer.h"
+#include "level/TruckStand.h"
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/audio/AudioListener.h"
@@ -53,9 +54,9 @@ platform::Quat Turn(float degrees) { return EulerDegrees(0, degrees, 0); }
 const platform::Quat kNoTurn{1, 0, 0, 0};
 // Where the helicopter model stands from level 8 on.
 const Vec3 kHeliParkPosition{1006.12f, 39.0f, 93.0f};
-// Level 8's bay: on the hill yard 7.5 m to the right of the display truck, where the road
-// from the helipad runs into the yard.
-const Vec3 kHillYardBay{948.4f, 7.89f, 161.6f};
+// A bay on the display truck's deck: on the lifter at the trailer's middle, as level 1
+// stages it (1.59 m over the truck's origin), in the frame of the truck's body.
+const Vec3 kBayOnDeck{0, 1.591f, 0};
 const Vec3 kHeliParkEuler{-90.0f, -41.8f, 26.75f};
 
 std::string Digits(int value) { return std::to_string(value); }
@@ -144,6 +145,7 @@ void Tovo03GamePlay::Start() {
 
     HideControlles();
     StageLevel();
+    StandOnStart();
     // The vehicle stands at its start until the mission panel is dismissed, whatever the
     // keyboard or a gamepad asks for meanwhile.
     SetCanControl(mainPlayer, false);
@@ -216,7 +218,7 @@ void Tovo03GamePlay::StageLevel() {
             mainPlayer = LevelKit::Entry(cars, StoredCarNumber(slot2 ? keys::CustomCar2 : keys::CustomCar1) - 1);
             ApplyStart({{432.4f, 11.09f, -91.07f}, Turn(180)});
             Place(parkingPoint, {{slot2 ? 414.0f : 418.9f, 8.87f, 55.0f}, kNoTurn});
-            Place(dummyTruck, {{432.41f, 8.77f, -91.029f}, Turn(180)});
+            PlaceDisplayTruck({{432.41f, 8.77f, -91.029f}, Turn(180)});
             EnableLooks(slot2 ? 2 : 1);
             DeckShows(1, keys::CustomCar1);
             if (slot2) DeckShows(7, keys::CustomCar2);
@@ -232,11 +234,16 @@ void Tovo03GamePlay::StageLevel() {
         case 8:
             mainPlayer = LevelKit::Entry(cars, StoredCarNumber(keys::CustomCar2) - 1);
             ApplyStart({{1004.5f, 36.6f, 97.7f}, Turn(-19)});
-            // The bay lies on the yard beside the truck, at the end of the road in from the
-            // helipad: at the spot 3.4 m off the truck's centre it lay under the lower deck,
-            // and the car was parked inside the truck.
-            Place(parkingPoint, {kHillYardBay, Turn(-20)});
-            Place(dummyTruck, {{940.0f, 9.15f, 162.9f}, Turn(-19)});
+            // The car is loaded onto the truck: the bay lies on its lifter, up the ramp, where
+            // level 1 parks. The truck stands first, 1.35 m below its place, so the bay is
+            // put on the deck where it is. At the spot 3.4 m off the truck's centre it lay
+            // under the lower deck.
+            PlaceDisplayTruck({{940.0f, 9.15f, 162.9f}, Turn(-19)});
+            if (const SceneObject* truck = dummyTruck.Get()) {
+                // The body, not the root: the parts are the ones that went down.
+                const SceneObject* body = LevelKit::Child(dummyTruck, "Body");
+                Place(parkingPoint, {(body ? body : truck)->transform().TransformPoint(kBayOnDeck), Turn(-20)});
+            }
             TruckCarShows(keys::CustomCar1);
             Place(dummyHeli, {kHeliParkPosition, EulerDegrees(kHeliParkEuler)});
             EnableLooks(2);
@@ -254,7 +261,7 @@ void Tovo03GamePlay::StageLevel() {
             mainPlayer = LevelKit::Entry(cars, StoredCarNumber(keys::CustomCar2) - 1);
             ApplyStart({{1477.18f, 8.8f, 441.32f}, Turn(75)});
             Place(parkingPoint, {{1412.09f, 6.37f, 341.6f}, kNoTurn});
-            Place(dummyTruck, {{1481.055f, 9.29f, 442.25f}, Turn(75.8f)});
+            PlaceDisplayTruck({{1481.055f, 9.29f, 442.25f}, Turn(75.8f)});
             TruckCarShows(keys::CustomCar1);
             Place(dummyHeli, {kHeliParkPosition, EulerDegrees(kHeliParkEuler)});
             EnableLooks(2);
@@ -267,7 +274,7 @@ void Tovo03GamePlay::StageLevel() {
 void Tovo03GamePlay::StageCarDrop() {
     ApplyStart({{-225.79f, 14.09f, 302.37f}, Turn(180)});
     Place(parkingPoint, {{-344.22f, 2.241f, -132.073f}, kNoTurn});
-    Place(dummyTruck, {{-344.22f, 0.65f, -132.09f}, Turn(-90)});
+    PlaceDisplayTruck({{-344.22f, 0.65f, -132.09f}, Turn(-90)});
     CopyLooks(1);
     LevelKit::SetEntryActive(lifterPoints, 4, true);
 }
@@ -280,27 +287,51 @@ void Tovo03GamePlay::StageLifter() {
     LevelKit::SetActive(mainPlayer, false);
     LevelKit::SetActive(parkingBar, false);
     ApplyStart({{-344.3f, 2.93f, -131.97f}, Turn(90)});
-    Place(dummyTruck, {{-344.22f, 0.65f, -132.09f}, Turn(-90)});
+    PlaceDisplayTruck({{-344.22f, 0.65f, -132.09f}, Turn(-90)});
     DeckShows(1, keys::CustomCar1);
     CopyLooks(2);
     LevelKit::SetEntryActive(lifterPoints, 4, true);
 }
 
 void Tovo03GamePlay::ApplyStart(const Pose& start) {
-    // The level table holds a car 0.68-0.72 m over the ground or deck it starts on; our cars
-    // stand on their origin, so from there they dropped onto it at the level's start (and
-    // at each respawn). The truck's starts hold it at its own height.
-    constexpr float kCarStartLift = 0.68f;
     startPoint = start.position;
-    if (!mainPlayer || mainPlayer != truck) {
-        startPoint.y -= kCarStartLift;
-    } else if (platform::PhysicsWorld* physics = platform::PhysicsWorld::CurrentOrNull()) {
-        // The truck's starts stand 0.15-1.2 m over their yards: it goes onto the ground
-        // under its start, which the ray sees before the truck itself has moved there.
-        if (const auto ground = physics->Raycast(startPoint + platform::Vec3{0, 0.5f, 0}, {0, -1, 0}, 3.0f))
-            startPoint.y = ground->point.y;
-    }
     startrotation = start.rotation;
+    Place(mainPlayer, {startPoint, startrotation});
+}
+
+namespace {
+
+// The top of what lies under `at` (the ground, a yard, a truck's deck or lifter), seen by
+// one ray from a little above it down past it. The player's vehicle is still hidden while
+// the level is staged, so the ray meets nothing of its own.
+std::optional<float> SurfaceUnder(const Vec3& at) {
+    // The level table holds vehicles 0.15-1.2 m over what they start on.
+    constexpr float kAbove = 0.5f;
+    constexpr float kBelow = 3.0f;
+    platform::PhysicsWorld* physics = platform::PhysicsWorld::CurrentOrNull();
+    if (!physics) return std::nullopt;
+    // The display truck was put in its place just now: its deck and lifter count where
+    // they stand.
+    physics->SyncTransforms();
+    const auto hit = physics->Raycast(at + Vec3{0, kAbove, 0}, {0, -1, 0}, kAbove + kBelow);
+    if (!hit) return std::nullopt;
+    return hit->point.y;
+}
+
+}  // namespace
+
+void Tovo03GamePlay::StandOnStart() {
+    SceneObject* vehicle = mainPlayer.Get();
+    if (!vehicle) return;
+    // Vehicles stand on their origin, which the level table holds over the ground or deck
+    // under it: from there each would drop onto it at the start and at every respawn.
+    if (const std::optional<float> surface = SurfaceUnder(startPoint)) {
+        const auto* controller = vehicle->GetComponent<platform::VehicleController>();
+        startPoint.y = *surface + (controller ? controller->tuning.RestHeight() : 0.0f);
+    } else {
+        platform::Log::Info("Tovo03GamePlay: nothing under " + vehicle->name() + "'s start in level " +
+                            Digits(currentLevel) + "; it starts at the level's height");
+    }
     Place(mainPlayer, {startPoint, startrotation});
 }
 
@@ -309,6 +340,12 @@ void Tovo03GamePlay::Place(const ObjectRef& object, const Pose& pose) {
     if (!o) return;
     o->transform().SetPosition(pose.position);
     o->transform().SetRotation(pose.rotation);
+}
+
+void Tovo03GamePlay::PlaceDisplayTruck(const Pose& pose) {
+    Place(dummyTruck, pose);
+    if (SceneObject* truck = dummyTruck.Get())
+        if (auto* stand = truck->GetComponent<TruckStand>()) stand->Settle();
 }
 
 void Tovo03GamePlay::DeckShows(int deck, std::string_view carKey) {

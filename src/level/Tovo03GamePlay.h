@@ -180,8 +180,13 @@ private:
     void StageLevel();
     void StageCarDrop();  // levels 1 and 3
     void StageLifter();   // levels 2 and 4
+    // Sets the level's start (startPoint, startrotation) and puts the player there.
     void ApplyStart(const Pose& start);
+    // Once the level is staged: the start goes down onto what lies under it.
+    void StandOnStart();
     void Place(const ObjectRef& object, const Pose& pose);
+    // Places the display truck and stands it on the ground at once.
+    void PlaceDisplayTruck(const Pose& pose);
     void DeckShows(int deck, std::string_view carKey);
     void TruckCarShows(std::string_view carKey);
     void CopyLooks(int slot);

@@ -20,6 +20,7 @@
 #include "level/PointerDownCheck.h"
 #include "level/Timer.h"
 #include "level/Tovo03GamePlay.h"
+#include "level/TruckStand.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
@@ -34,7 +35,6 @@
 #include "platform/render/ParticleRain.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -89,33 +89,6 @@ private:
     void Follow() {
         if (SceneObject* t = target.Get()) transform().SetPosition(t->transform().position());
     }
-};
-
-// The display truck stands on the ground wherever the level places it. Where the
-// placed height lies above the yard (the eastern levels), everything it carries but its
-// camera drops onto the yard once the level is staged.
-class TruckStand : public Component {
-public:
-    // The first fixed step: after the director has placed the truck in its Start, and
-    // before the step moves the colliders, so the chase camera's first picture already
-    // sees the truck where it stands.
-    void FixedUpdate() override {
-        if (settled_) return;
-        settled_ = true;
-        const Vec3 at = transform().position();
-        const float drop = at.y - world::WorldLayout::Get().SurfaceHeight(at.x, at.z);
-        if (drop < 0.3f) return;
-        // The lifter is not worked there; its animator would pose it back up each frame.
-        if (Animator* animator = gameObject().GetComponent<Animator>()) animator->SetEnabled(false);
-        for (int i = 0; i < transform().childCount(); ++i) {
-            Transform* child = transform().GetChild(i);
-            if (child->gameObject().name() != "RotateCam") child->localPosition.y -= drop;
-        }
-        Log::Info("dummyTruck stands on the yard " + std::to_string(drop) + " m below its place");
-    }
-
-private:
-    bool settled_ = false;
 };
 
 std::shared_ptr<Material> Sky(const std::string& name, Color zenith, Color horizon, Color clouds, float cover) {
@@ -356,7 +329,9 @@ void BuildGamePlayScene(World& world) {
     truck.SetActive(false);
 
     CarCarrier dummy = CarCarrier::Build(world, "dummyTruck", looks);
-    dummy.root->AddComponent<TruckStand>();
+    dummy.root->AddComponent<TruckStand>().groundHeight = [](float x, float z) {
+        return world::WorldLayout::Get().SurfaceHeight(x, z);
+    };
     dummy.lifter->AddComponent<CheckLevelComplete>();
     dummy.lifter->AddComponent<CheckCarSwitchBtn>();
     SceneObject& indication = Indicator(world, "lifterIndicationCollider", dummy.root.Get(), {0, 7.5f, 0});

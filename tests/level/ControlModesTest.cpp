@@ -119,7 +119,7 @@ TEST_F(DirectorHud, SwitchingToTheCarInLevelFourReleasesThePlayerAtItsStart) {
     EXPECT_FALSE(Body("cars2").isKinematic());
     const platform::Vec3 at = Obj("cars2").transform().position();
     EXPECT_NEAR(at.x, -344.3f, 1e-3f);
-    EXPECT_NEAR(at.y, 2.25f, 1e-3f);  // on the deck, where it stands
+    EXPECT_NEAR(at.y, 2.93f, 1e-3f);  // the level's start: this world has no deck to stand it on
     EXPECT_NEAR(at.z, -131.97f, 1e-3f);
 }
 
@@ -129,7 +129,7 @@ TEST_F(DirectorHud, RespawnPutsThePlayerBackOnTheLevelsStart) {
     car.transform().SetPosition({0, 50, 0});
     car.transform().SetRotation(platform::EulerDegrees(10, 0, 30));
     gp.Respawn();
-    EXPECT_NEAR(glm::distance(car.transform().position(), platform::Vec3(1477.18f, 8.12f, 441.32f)), 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(car.transform().position(), platform::Vec3(1477.18f, 8.8f, 441.32f)), 0, 1e-3f);
     EXPECT_NEAR(std::abs(glm::dot(car.transform().rotation(), platform::EulerDegrees(0, 75, 0))), 1, 1e-4f);
     EXPECT_FALSE(car.GetComponent<platform::Rigidbody>()->isKinematic());
 }

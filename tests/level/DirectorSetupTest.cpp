@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace leveltest {
 namespace {
@@ -32,12 +34,12 @@ struct StagedLevel {
 };
 
 // Chosen car 3, slot 1 holds car 2, slot 2 holds car 4.
-// Cars start 0.68 m lower than the level table holds them: they stand on their origin.
-const Placed kCarDropStart{{-225.79f, 13.41f, 302.37f}, {0, 180, 0}};
+// This world has no ground for a start to stand on: vehicles start at the table's height.
+const Placed kCarDropStart{{-225.79f, 14.09f, 302.37f}, {0, 180, 0}};
 const Placed kCarDropSpot{{-344.22f, 2.241f, -132.073f}, {0, 0, 0}};
 const Placed kFirstTruck{{-344.22f, 0.65f, -132.09f}, {0, -90, 0}};
-const Placed kLifterStart{{-344.3f, 2.25f, -131.97f}, {0, 90, 0}};
-const Placed kUnloadStart{{432.4f, 10.41f, -91.07f}, {0, 180, 0}};
+const Placed kLifterStart{{-344.3f, 2.93f, -131.97f}, {0, 90, 0}};
+const Placed kUnloadStart{{432.4f, 11.09f, -91.07f}, {0, 180, 0}};
 const Placed kUnloadTruck{{432.41f, 8.77f, -91.029f}, {0, 180, 0}};
 const Vec3 kHeliPark{1006.12f, 39, 93};
 
@@ -59,11 +61,11 @@ const std::vector<StagedLevel> kLevels = {
     {7, "storyPanel", false, "cars1", kUnloadStart, Placed{{418.9f, 8.87f, 55}, {}}, kUnloadTruck, {}, 1, false,
      {"dummyLifterCars0", "dummyLifterCars3", "dummyLifterCars6", "lifterPoints1", "lifterIndicationCollider3"},
      {"deck1car2", "deck7car4", "lifterPoints7"}},
-    {8, "storyPanel", false, "cars3", {{1004.5f, 35.92f, 97.7f}, {0, -19, 0}}, Placed{{948.4f, 7.89f, 161.6f}, {0, -20, 0}},
+    {8, "storyPanel", false, "cars3", {{1004.5f, 36.6f, 97.7f}, {0, -19, 0}}, Placed{{940, 10.741f, 162.9f}, {0, -20, 0}},
      Placed{{940, 9.15f, 162.9f}, {0, -19, 0}}, kHeliPark, 2, false, {"model2"}, {}},
     {9, "storyPanel", false, "truck", {{943.55f, 7.95f, 166}, {0, -20, 0}}, Placed{{1479.5f, 6.52f, 442.4f}, {0, 75.8f, 0}}, {},
      kHeliPark, 0, true, {"rain"}, {}},
-    {10, "storyPanel", false, "cars3", {{1477.18f, 8.12f, 441.32f}, {0, 75, 0}}, Placed{{1412.09f, 6.37f, 341.6f}, {}},
+    {10, "storyPanel", false, "cars3", {{1477.18f, 8.8f, 441.32f}, {0, 75, 0}}, Placed{{1412.09f, 6.37f, 341.6f}, {}},
      Placed{{1481.055f, 9.29f, 442.25f}, {0, 75.8f, 0}}, kHeliPark, 2, false, {"model2"}, {}},
 };
 
@@ -186,6 +188,56 @@ TEST_P(DirectorLooks, CopyTheChosenCarIntoTheLevelsSlot) {
 INSTANTIATE_TEST_SUITE_P(Levels, DirectorLooks,
                          ::testing::Values(LookCopy{1, 1}, LookCopy{2, 2}, LookCopy{3, 1}, LookCopy{4, 2}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// Where the player's vehicle starts: on the top of what lies under the level's start,
+// found once the level is staged, so a deck that came with the display truck counts.
+struct StartSurface {
+    const char* name;
+    int level;
+    std::optional<float> groundTop;  // a slab under the start; none: nothing there
+    std::optional<float> deckTop;    // a deck carried by the display truck, under the start
+    float expectedY;
+};
+
+class DirectorStart : public LevelTest, public ::testing::WithParamInterface<StartSurface> {
+protected:
+    platform::PhysicsWorld physics;
+};
+
+TEST_P(DirectorStart, StandsThePlayerOnWhatLiesUnderItsStart) {
+    const StartSurface& c = GetParam();
+    auto& gp = Build(c.level, /*car*/ 3, /*customCar1*/ 2, /*customCar2*/ 3);
+    SceneObject& car = Obj("cars2");
+    const Vec3 table = c.level == 10 ? Vec3{1477.18f, 8.8f, 441.32f} : Vec3{1004.5f, 36.6f, 97.7f};
+    if (c.groundTop) {
+        SceneObject& ground = world.CreateObject("Ground");
+        ground.transform().localPosition = {table.x, *c.groundTop - 0.5f, table.z};
+        ground.AddComponent<platform::BoxCollider>(Vec3{40, 1, 40});
+    }
+    if (c.deckTop) {
+        // Built where the truck stands before the level places it, and laid under the
+        // start of where the level puts the truck (1481.055, 9.29, 442.25), turned 75.8.
+        SceneObject& deck = world.CreateObject("Deck", &Obj("dummyTruck"));
+        const Vec3 local =
+            glm::inverse(platform::EulerDegrees(0, 75.8f, 0)) * (Vec3{1477.18f, 0, 441.32f} - Vec3{1481.055f, 0, 442.25f});
+        deck.transform().localPosition = {local.x, *c.deckTop - 9.29f - 0.15f, local.z};
+        deck.AddComponent<platform::BoxCollider>(Vec3{6, 0.3f, 6});
+    }
+    StartScene();
+    const float rest = car.GetComponent<platform::VehicleController>()->tuning.RestHeight();
+    EXPECT_NEAR(gp.startPoint.y, c.expectedY + rest, 1e-2f) << c.name;
+    EXPECT_NEAR(car.transform().position().y, c.expectedY + rest, 1e-2f) << c.name;
+    EXPECT_NEAR(gp.startPoint.x, table.x, 1e-3f) << c.name;
+    EXPECT_NEAR(gp.startPoint.z, table.z, 1e-3f) << c.name;
+    EXPECT_EQ(platform::Log::Contains("nothing under cars2's start"), !c.groundTop && !c.deckTop) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, DirectorStart,
+    ::testing::Values(StartSurface{"OnTheGround", 8, 35.9f, {}, 35.9f},
+                      StartSurface{"OnTheTrucksDeckNotTheYardUnderIt", 10, 6.5f, 8.1f, 8.1f},
+                      StartSurface{"AtTheTablesHeightOverNothing", 8, {}, {}, 36.6f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace leveltest

@@ -303,6 +303,12 @@ void PhysicsWorld::FixedStep(World& world) {
 
 void PhysicsWorld::StepBulletOnly() { impl_->dynamics.stepSimulation(kStep, 0, kStep); }
 
+void PhysicsWorld::SyncTransforms() {
+    impl_->SyncIn();
+    // A ray finds its candidates by their bounds, which a step would refresh only now.
+    impl_->dynamics.updateAabbs();
+}
+
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->dynamics.setGravity(ToBt(g)); }
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->dynamics.getGravity()); }
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }

@@ -45,11 +45,16 @@ public:
     // written, no callbacks. Benchmarks set it against FixedStep to see what the
     // engine adds; the game never calls it.
     void StepBulletOnly();
+    // Moves every transform changed since the last step into the simulation now, as the
+    // next step would, so that a ray cast before that step sees objects where they were
+    // just put (a level staged on its first frame, before any step has run). Velocities
+    // are left as they are.
+    void SyncTransforms();
 
     // The nearest hit along the ray within maxDistance, on objects whose layer is in
     // layerMask. Triggers are skipped unless hitTriggers is set. The ray sees bodies where
     // the last step left them and colliders added since; transforms moved since the last
-    // step count from the next one.
+    // step count from the next one, or from SyncTransforms.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       uint32_t layerMask = kAllLayers, bool hitTriggers = false);
 

@@ -154,7 +154,7 @@ void WorldLayout::BuildRoads() {
     AddRoad("RoadStorm", {{-310, -163}, {-150, -163}, {100, -150}, {300, -152}, {380, -96}, {409, -96}},
             {40, 40, 30, 40}, {{0, 0.65f}, {-1, 8.77f}}, 8.0f);
     // Level 8: from the helipad down around the hill to the hill yard's southern edge, in
-    // line with the bay beside the display truck.
+    // line with the display truck's ramp.
     AddRoad("RoadHill",
             {Vec2{1004.5f, 97.7f} + d8 * 8.0f, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, {948.32f, 138.89f}},
             {25, 40, 40, 40, 30}, {{0, 35.9f}, {-1, 7.8f}}, 8.0f);
@@ -216,6 +216,7 @@ void WorldLayout::BuildRoutes() {
     const Vec2 d9 = Dir(-20.0f);
     const Vec3 foot1 = RampFoot({-344.22f, 0.65f, -132.09f}, -90.0f);
     const Vec3 foot6 = RampFoot({432.41f, 8.77f, -91.029f}, 180.0f);
+    const Vec3 foot8 = RampFoot({940.0f, 7.8f, 162.9f}, -19.0f);
     const Vec3 foot10 = RampFoot({1481.055f, 6.5f, 442.25f}, 75.8f);
 
     routes_[0] = route({{-225.79f, 302.37f}, {-226, 180}, {-250, 40}, {-262, -60}, {-262, -132.09f}, {foot1.x, foot1.z}},
@@ -228,7 +229,7 @@ void WorldLayout::BuildRoutes() {
                        {14, 14, 40, 40, 30, 40});
     routes_[5] = route({{foot6.x, foot6.z}, {432.4f, -5}, {416.45f, 22}, {416.45f, 40}, {414, 55}}, {25, 25, 15});
     routes_[6] = route({{foot6.x, foot6.z}, {432.4f, -5}, {416.45f, 22}, {416.45f, 40}, {418.9f, 55}}, {25, 25, 15});
-    routes_[7] = route({{1004.5f, 97.7f}, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, {948.4f, 161.6f}},
+    routes_[7] = route({{1004.5f, 97.7f}, {993, 130}, {1070, 178}, {1118, 90}, {1080, 5}, {998, -6}, {foot8.x, foot8.z}},
                        {25, 40, 40, 40, 30});
     routes_[8] = route({{943.55f, 166.0f}, Vec2{943.55f, 166.0f} + d9 * 34.0f, {975, 243}, {1250, 262}, {1479.5f, 292},
                         {1479.5f, 442.4f}},

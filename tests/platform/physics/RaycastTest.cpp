@@ -31,7 +31,8 @@ TEST(Raycast, FindsTheNearestSolidAndSkipsTriggersUnlessAsked) {
 }
 
 // Static colliders and triggers are placed once and skipped while they stand still;
-// one moved after standing still a while, in any way, is found where it went.
+// one moved after standing still a while, in any way, is found where it went: from the
+// next step, or at once after SyncTransforms.
 TEST(Raycast, StaticCollidersAndTriggersMovedAfterStandingStillAreFoundWhereTheyWent) {
     struct Move {
         const char* how;
@@ -44,31 +45,33 @@ TEST(Raycast, StaticCollidersAndTriggersMovedAfterStandingStillAreFoundWhereThey
         {"its parent", [](SceneObject&, SceneObject& holder, SceneObject&) { holder.transform().localPosition.x = 30; }, 30},
         {"a new parent", [](SceneObject& box, SceneObject&, SceneObject& shelf) { box.transform().SetParent(&shelf.transform(), false); }, -40},
     };
-    for (bool trigger : {false, true})
-        for (const Move& m : moves) {
-            PhysicsTestWorld t;
-            SceneObject& holder = t.world.CreateObject("Holder");
-            SceneObject& shelf = t.world.CreateObject("Shelf");
-            shelf.transform().localPosition = {-40, 0, 0};
-            SceneObject& box = t.world.CreateObject("Box", &holder);
-            box.transform().localPosition = {0, 2, 0};
-            box.AddComponent<BoxCollider>(Vec3{2, 2, 2}).isTrigger = trigger;
-            t.Frames(30);
-            const auto down = [&](float x) { return t.physics.Raycast({x, 10, 0}, {0, -1, 0}, 100, kAllLayers, trigger); };
-            ASSERT_TRUE(down(0)) << m.how;
-            m.apply(box, holder, shelf);
-            t.Frame();
-            const auto hit = down(m.x);
-            ASSERT_TRUE(hit) << m.how << (trigger ? " (trigger)" : "");
-            EXPECT_NEAR(hit->distance, 7.0f, 1e-3f) << m.how;
-            EXPECT_FALSE(down(0)) << m.how << ": not left behind";
-            // Still again, then scaled: it grows where it stands.
-            t.Frames(10);
-            box.transform().localScale = {1, 2, 1};
-            t.Frame();
-            ASSERT_TRUE(down(m.x)) << m.how;
-            EXPECT_NEAR(down(m.x)->distance, 6.0f, 1e-3f) << m.how << ": scaled";
-        }
+    for (bool sync : {false, true})
+        for (bool trigger : {false, true})
+            for (const Move& m : moves) {
+                PhysicsTestWorld t;
+                SceneObject& holder = t.world.CreateObject("Holder");
+                SceneObject& shelf = t.world.CreateObject("Shelf");
+                shelf.transform().localPosition = {-40, 0, 0};
+                SceneObject& box = t.world.CreateObject("Box", &holder);
+                box.transform().localPosition = {0, 2, 0};
+                box.AddComponent<BoxCollider>(Vec3{2, 2, 2}).isTrigger = trigger;
+                t.Frames(30);
+                const auto down = [&](float x) { return t.physics.Raycast({x, 10, 0}, {0, -1, 0}, 100, kAllLayers, trigger); };
+                ASSERT_TRUE(down(0)) << m.how;
+                m.apply(box, holder, shelf);
+                if (sync) t.physics.SyncTransforms();
+                else t.Frame();
+                const auto hit = down(m.x);
+                ASSERT_TRUE(hit) << m.how << (trigger ? " (trigger)" : "") << (sync ? " (synced)" : "");
+                EXPECT_NEAR(hit->distance, 7.0f, 1e-3f) << m.how;
+                EXPECT_FALSE(down(0)) << m.how << ": not left behind";
+                // Still again, then scaled: it grows where it stands.
+                t.Frames(10);
+                box.transform().localScale = {1, 2, 1};
+                t.Frame();
+                ASSERT_TRUE(down(m.x)) << m.how;
+                EXPECT_NEAR(down(m.x)->distance, 6.0f, 1e-3f) << m.how << ": scaled";
+            }
 }
 
 TEST(Raycast, LayerMaskSkipsOtherLayers) {

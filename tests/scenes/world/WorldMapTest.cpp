@@ -42,6 +42,7 @@ struct LevelCase {
 };
 const Truck kWestTruck{{-344.22f, 0.65f, -132.09f}, -90.0f};
 const Truck kRiverTruck{{432.41f, 8.77f, -91.029f}, 180.0f};
+const Truck kHillTruck{{940.0f, 9.15f, 162.9f}, -19.0f};
 const Truck kEastTruck{{1481.055f, 9.29f, 442.25f}, 75.8f};
 const LevelCase kLevels[] = {
     {1, {-225.79f, 14.09f, 302.37f}, {-344.22f, 2.241f, -132.073f}, nullptr, &kWestTruck, false},
@@ -49,7 +50,7 @@ const LevelCase kLevels[] = {
     {5, {-348.77f, 1.82f, -131.89f}, {432.28f, 8.87f, -95.92f}, nullptr, nullptr, true},
     {6, {432.4f, 11.09f, -91.07f}, {414.0f, 8.87f, 55.0f}, &kRiverTruck, nullptr, false},
     {7, {432.4f, 11.09f, -91.07f}, {418.9f, 8.87f, 55.0f}, &kRiverTruck, nullptr, false},
-    {8, {1004.5f, 36.6f, 97.7f}, {948.4f, 7.89f, 161.6f}, nullptr, nullptr, false},
+    {8, {1004.5f, 36.6f, 97.7f}, {940.0f, 9.39f, 162.9f}, nullptr, &kHillTruck, false},
     {9, {943.55f, 7.95f, 166.0f}, {1479.5f, 6.52f, 442.4f}, nullptr, nullptr, true},
     {10, {1477.18f, 8.8f, 441.32f}, {1412.09f, 6.37f, 341.6f}, &kEastTruck, nullptr, false},
 };
@@ -135,7 +136,7 @@ TEST(WorldTerrain, MeetsStartsAndParkingPoints) {
         }
     }
     // Truck stands are level over the whole truck and its ramp.
-    const Truck stands[] = {kWestTruck, kRiverTruck, {{940.0f, 9.15f, 162.9f}, -19.0f}, kEastTruck};
+    const Truck stands[] = {kWestTruck, kRiverTruck, kHillTruck, kEastTruck};
     for (const Truck& t : stands) {
         const float r = t.yaw / 57.29578f;
         const Vec2 f{std::sin(r), std::cos(r)}, right{f.y, -f.x};
