@@ -18,7 +18,7 @@ void ScaleIt::OnDisable() {
     // the flat line below, and the old FalseIt would cut the next showing short.
     world().tweens().Cancel(gameObject().Id(), platform::TweenKind::Scale);
     CancelInvoke();
-    transform().localScale = kFlatScale;
+    transform().SetLocalScale(kFlatScale);
 }
 
 void ScaleIt::FalseIt() { gameObject().SetActive(false); }

@@ -92,7 +92,7 @@ void TovoLevelController::OnClick(int n) {
     pressed = true;
     if (n >= 1 && static_cast<std::size_t>(n) <= levelBtns.size())
         if (SceneObject* button = levelBtns[static_cast<std::size_t>(n - 1)].Get())
-            button->transform().localScale = {1, 1, 1};
+            button->transform().SetLocalScale({1, 1, 1});
     Prefs::SetInt(keys::CurrentLevel, n);
     if (Text* title = levelTitle.Get()) title->text = "LEVEL " + std::to_string(n) + "  \u2022  " + MissionName(n);
     if (SceneObject* panel = loading.Get()) panel->SetActive(true);

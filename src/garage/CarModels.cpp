@@ -298,9 +298,9 @@ SceneObject& CarModels::Build(platform::World& world, int carNumber, SceneObject
         SceneObject& holder = world.CreateObject("Sticker" + std::to_string(slot + 1), &stickers);
         for (float flank : {-1.0f, 1.0f}) {
             SceneObject& decal = world.CreateObject(flank < 0 ? "Left" : "Right", &holder);
-            decal.transform().localPosition = {flank * (s.width * 0.5f + 0.012f), y, s.stickerZ};
+            decal.transform().SetLocalPosition({flank * (s.width * 0.5f + 0.012f), y, s.stickerZ});
             // A flat sprite faces its -z: turn it to face away from the car.
-            decal.transform().localRotation = platform::EulerDegrees(0, flank < 0 ? 90.0f : -90.0f, 0);
+            decal.transform().SetLocalRotation(platform::EulerDegrees(0, flank < 0 ? 90.0f : -90.0f, 0));
             auto& sprite = decal.AddComponent<platform::SpriteRenderer>();
             sprite.texture = StickerMotifs::Get(slot);
             sprite.size = {decalSize, decalSize};
@@ -311,21 +311,21 @@ SceneObject& CarModels::Build(platform::World& world, int carNumber, SceneObject
 
     if (std::string_view(s.kind) == "SUV") {
         SceneObject& spare = AddRenderer(world, "SpareWheel", bodyObject, meshes.spare, {tyre, trim});
-        spare.transform().localPosition = {0, s.clearance + s.bodyHeight * 0.55f, -s.length * 0.5f - s.wheelWidth * 0.5f - 0.02f};
+        spare.transform().SetLocalPosition({0, s.clearance + s.bodyHeight * 0.55f, -s.length * 0.5f - s.wheelWidth * 0.5f - 0.02f});
     }
 
     constexpr const char* kWheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         SceneObject& wheel = AddRenderer(world, kWheelNames[i], root, meshes.wheel, {tyre, trim});
-        wheel.transform().localPosition = dims.wheelCentres[i];
+        wheel.transform().SetLocalPosition(dims.wheelCentres[i]);
         wheel.GetComponent<platform::MeshRenderer>()->shadowMesh = meshes.wheelShadow;
     }
 
     SceneObject& cam = world.CreateObject("RotateCam", &root);
     const Vec3 eye{-(s.width * 0.5f + 2.8f), 1.55f, s.length * 0.5f + 2.6f};
     const Vec3 target{0, s.clearance + s.bodyHeight * 0.8f, 0};
-    cam.transform().localPosition = eye;
-    cam.transform().localRotation = platform::LookRotation(target - eye);
+    cam.transform().SetLocalPosition(eye);
+    cam.transform().SetLocalRotation(platform::LookRotation(target - eye));
     cam.SetActive(false);
     return root;
 }

@@ -21,8 +21,8 @@ void FreeLookRig::Awake() {
     }
     SceneObject* p = pivot.Get();
     pivotEulers = p ? p->transform().eulerAngles() : Vec3{0, 0, 0};
-    pivotTargetRot = p ? p->transform().localRotation : Quat{1, 0, 0, 0};
-    transformTargetRot = transform().localRotation;
+    pivotTargetRot = p ? p->transform().localRotation() : Quat{1, 0, 0, 0};
+    transformTargetRot = transform().localRotation();
 }
 
 void FreeLookRig::Start() {
@@ -87,11 +87,11 @@ void FreeLookRig::HandleRotationMovement() {
     SceneObject* p = pivot.Get();
     if (turnSmoothing > 0) {
         const float t = turnSmoothing * Time::deltaTime();
-        if (p) p->transform().localRotation = glm::slerp(p->transform().localRotation, pivotTargetRot, t);
-        transform().localRotation = glm::slerp(transform().localRotation, transformTargetRot, t);
+        if (p) p->transform().SetLocalRotation(glm::slerp(p->transform().localRotation(), pivotTargetRot, t));
+        transform().SetLocalRotation(glm::slerp(transform().localRotation(), transformTargetRot, t));
     } else {
-        if (p) p->transform().localRotation = pivotTargetRot;
-        transform().localRotation = transformTargetRot;
+        if (p) p->transform().SetLocalRotation(pivotTargetRot);
+        transform().SetLocalRotation(transformTargetRot);
     }
 }
 

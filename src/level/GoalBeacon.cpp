@@ -71,12 +71,12 @@ void GoalBeacon::LateUpdate() {
     if (!view) {
         // Another camera (the lifter's, a completion's shot) sees it as it stands.
         t.SetPosition(foot + Vec3{0, heightMetres * 0.5f, 0});
-        t.localScale = {1, 1, 1};
+        t.SetLocalScale({1, 1, 1});
         return;
     }
     const Placement p = PlaceFor(foot, view->transform().position(), view->fieldOfView, DrawnWithin(*view));
     t.SetPosition(p.centre);
-    t.localScale = p.scale;
+    t.SetLocalScale(p.scale);
 
 }
 

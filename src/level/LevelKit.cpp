@@ -23,7 +23,7 @@ void LevelKit::SetActive(const ObjectRef& object, bool active) {
 }
 
 void LevelKit::SetScale(const ObjectRef& object, float scale) {
-    if (SceneObject* o = object.Get()) o->transform().localScale = platform::Vec3(scale);
+    if (SceneObject* o = object.Get()) o->transform().SetLocalScale(platform::Vec3(scale));
 }
 
 bool LevelKit::IsActiveSelf(const ObjectRef& object) {

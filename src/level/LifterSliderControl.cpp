@@ -57,13 +57,13 @@ void LifterSliderControl::Update() {
 void LifterSliderControl::OnPointerDown(platform::PointerEvent& event) {
     OnScreenPedal::OnPointerDown(event);
     pressing = true;
-    if (pressState) transform().localScale = {kPressedScale, kPressedScale, 1};
+    if (pressState) transform().SetLocalScale({kPressedScale, kPressedScale, 1});
 }
 
 void LifterSliderControl::OnPointerUp(platform::PointerEvent& event) {
     OnScreenPedal::OnPointerUp(event);
     pressing = false;
-    if (pressState) transform().localScale = {1, 1, 1};
+    if (pressState) transform().SetLocalScale({1, 1, 1});
 }
 
 }  // namespace brevlo

@@ -14,7 +14,7 @@
 namespace brevlo {
 
 void ParkingBar::SetInnerScale(float x) {
-    if (platform::SceneObject* bar = inner.Get()) bar->transform().localScale = {x, 1, 1};
+    if (platform::SceneObject* bar = inner.Get()) bar->transform().SetLocalScale({x, 1, 1});
 }
 
 void ParkingBar::OnEnable() {

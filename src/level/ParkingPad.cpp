@@ -62,11 +62,11 @@ void ParkingPad::LateUpdate() {
     if (onLifter) {
         bay.SetPosition({at.x, lifterAt.y + clearance, at.z});
         bay.SetRotation(Yaw(lifterTurn));
-        bay.localScale = {platformSize.x / carBaySize.x, 1, platformSize.y / carBaySize.y};
+        bay.SetLocalScale({platformSize.x / carBaySize.x, 1, platformSize.y / carBaySize.y});
     } else {
-        bay.localPosition = {0, clearance, 0};
-        bay.localRotation = Quat{1, 0, 0, 0};
-        bay.localScale = {1, 1, 1};
+        bay.SetLocalPosition({0, clearance, 0});
+        bay.SetLocalRotation(Quat{1, 0, 0, 0});
+        bay.SetLocalScale({1, 1, 1});
     }
 }
 

@@ -13,12 +13,12 @@ void PointerDownCheck::Awake() {
 
 void PointerDownCheck::OnPointerDown(platform::PointerEvent&) {
     pressing = true;
-    if (pressState) transform().localScale = {kPressedScale, kPressedScale, 1};
+    if (pressState) transform().SetLocalScale({kPressedScale, kPressedScale, 1});
 }
 
 void PointerDownCheck::OnPointerUp(platform::PointerEvent&) {
     pressing = false;
-    if (pressState) transform().localScale = {1, 1, 1};
+    if (pressState) transform().SetLocalScale({1, 1, 1});
     if (platform::Slider* s = slider.Get()) s->SetValue(0.5f);
 }
 

@@ -472,7 +472,7 @@ void Tovo03GamePlay::ShowControlles() {
     LevelKit::SetScale(controlBt, 1);
     const auto show = [this](std::string_view name, bool on) { LevelKit::SetChildActive(controlBt, name, on); };
     const auto scale = [this](std::string_view name, float s) {
-        if (SceneObject* child = LevelKit::Child(controlBt, name)) child->transform().localScale = Vec3(s);
+        if (SceneObject* child = LevelKit::Child(controlBt, name)) child->transform().SetLocalScale(Vec3(s));
     };
     switch (CurrentMode()) {
         case Mode::Car:

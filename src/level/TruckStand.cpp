@@ -20,7 +20,10 @@ void TruckStand::Settle() {
     if (auto* animator = gameObject().GetComponent<platform::Animator>()) animator->SetEnabled(false);
     for (int i = 0; i < transform().childCount(); ++i) {
         platform::Transform* child = transform().GetChild(i);
-        if (child->gameObject().name() != "RotateCam") child->localPosition.y -= drop;
+        if (child->gameObject().name() == "RotateCam") continue;
+        platform::Vec3 at = child->localPosition();
+        at.y -= drop;
+        child->SetLocalPosition(at);
     }
     platform::Log::Info("dummyTruck stands on the yard " + std::to_string(drop) + " m below its place");
 }

@@ -174,7 +174,7 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
 
     // Driving controls where thumbs rest: steering bottom-left, pedals bottom-right.
     SceneObject& controls = ui::Fill(canvas, "controlBt");
-    controls.GetComponent<RectTransform>()->transform().localScale = {0, 0, 0};
+    controls.GetComponent<RectTransform>()->transform().SetLocalScale({0, 0, 0});
     hud.controlBt = &controls;
     HeldControl(controls, "Left", "<", kBottomLeft, {110, 110}, {150, 150}, Color::Hex(0x3a86ff));
     HeldControl(controls, "Right", ">", kBottomLeft, {290, 110}, {150, 150}, Color::Hex(0x3a86ff));
@@ -201,7 +201,7 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
 
     // Minimap top-right, shown and hidden by scale like the driving controls.
     Minimap& minimap = Minimap::Create(world, canvas, "map", kTopRight, {-140, -150}, 240);
-    minimap.transform().localScale = {0, 0, 0};
+    minimap.transform().SetLocalScale({0, 0, 0});
     hud.map = &minimap.gameObject();
 
     // The lifter lever: a knob in a tall slot on the right, pushed up or down by the
@@ -253,7 +253,7 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     SceneObject& carSwitch =
         ui::Button(canvas, "ChangeControllesToCar", "DRIVE THE CAR", kBottom, {0, 90}, {340, 90}, pal::Go,
                    bind("ChangeControllesToCar")).gameObject();
-    carSwitch.transform().localScale = {0, 0, 0};
+    carSwitch.transform().SetLocalScale({0, 0, 0});
     hud.carSwitchButton = &carSwitch;
 
     SceneObject& pause = Control(canvas, "Pause", "II", kTopLeft, {70, -70}, {96, 96}, Color::Hex(0x1d2b4f, 0.9f),
@@ -277,7 +277,7 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     inner.GetComponent<RectTransform>()->pivot = {0, 0.5f};
     Image& innerFill = ui::Panel(inner, pal::Go, 15);
     innerFill.raycastTarget = false;
-    inner.transform().localScale = {0, 1, 1};
+    inner.transform().SetLocalScale({0, 1, 1});
     SceneObject& barLabel = ui::Fill(bar, "Label");
     ui::Label(barLabel, "PARKING", 22, TextAnchor::MiddleCenter, pal::Ink, true);
     bar.SetActive(false);

@@ -133,7 +133,7 @@ void GoalMarkers(World& world, SceneObject& bay) {
                         Mat4(1.0f));
     MeshBuilder::Append(column, MeshBuilder::Cylinder(glow.radiusMetres * 1.5f, 0.6f, 16, Color::Black(), false),
                         glm::translate(Mat4(1.0f), Vec3{0, 0.3f - half, 0}));
-    beacon.transform().localPosition = {0, half, 0};
+    beacon.transform().SetLocalPosition({0, half, 0});
     auto light = Material::Create(ShaderKind::Transparent, Color::White(), "Beacon");
     light->EnableKeyword("_EMISSION");
     light->SetColor("_EmissionColor", Color::Hex(0xff9419));
@@ -142,7 +142,7 @@ void GoalMarkers(World& world, SceneObject& bay) {
     glow.column = &beacon;
     SceneObject& mapMark = world.CreateObject("MapMarker", &bay);
     mapMark.layer = kMapOnlyLayer;
-    mapMark.transform().localPosition = {0, 40.0f, 0};
+    mapMark.transform().SetLocalPosition({0, 40.0f, 0});
     mapMark.AddComponent<MeshRenderer>(
                std::make_shared<Mesh>(MeshBuilder::Cylinder(7.0f, 0.2f, 20, Color::Hex(0xfca311))),
                Material::Create(ShaderKind::Unlit, Color::White(), "MapMarker"))
@@ -233,15 +233,15 @@ SceneObject& ParkingPoint(World& world, SceneObject& lifter) {
     SceneObject& finish = world.CreateObject("Finish", &point);
     finish.SetTag("Finish");
     // Tall enough to reach a truck's deck as well as a car's body.
-    finish.transform().localPosition = {0, 2.0f, 0};
-    finish.AddComponent<BoxCollider>(Vec3{2.6f, 4.0f, 4.4f}).isTrigger = true;
+    finish.transform().SetLocalPosition({0, 2.0f, 0});
+    finish.AddComponent<BoxCollider>(Vec3{2.6f, 4.0f, 4.4f}).SetTrigger(true);
     return point;
 }
 
 // A tall floating arrow over a point of interest (the lifter indications).
 SceneObject& Indicator(World& world, const std::string& name, SceneObject* parent, Vec3 at) {
     SceneObject& o = world.CreateObject(name, parent);
-    o.transform().localPosition = at;
+    o.transform().SetLocalPosition(at);
     Mesh arrow = MeshBuilder::Cylinder(0.35f, 1.4f, 10, Color::Hex(0x4cc9f0));
     MeshBuilder::Append(arrow, MeshBuilder::Cylinder(0.8f, 0.05f, 3, Color::Hex(0x4cc9f0)),
                         glm::translate(Mat4(1.0f), Vec3{0, -1.0f, 0}));
@@ -325,7 +325,7 @@ void BuildGamePlayScene(World& world) {
         cars.push_back(&c);
     }
     SceneObject& truck = GamePlayVehicles::DrivableTruck(world, looks, controls);
-    truck.transform().localPosition = {-300, 0.7f, -150};
+    truck.transform().SetLocalPosition({-300, 0.7f, -150});
     truck.SetActive(false);
 
     CarCarrier dummy = CarCarrier::Build(world, "dummyTruck", looks);
@@ -341,7 +341,7 @@ void BuildGamePlayScene(World& world) {
     SceneObject& heli = GamePlayVehicles::Helicopter(world, "heli");
     heli.SetActive(false);
     SceneObject& dummyHeli = GamePlayVehicles::Helicopter(world, "dummyHeli");
-    dummyHeli.transform().localPosition = {1006.12f, 39, 93};
+    dummyHeli.transform().SetLocalPosition({1006.12f, 39, 93});
 
     SceneObject& parkingPoint = ParkingPoint(world, *dummy.lifter);
     GoalMarkers(world, parkingPoint);
@@ -360,7 +360,7 @@ void BuildGamePlayScene(World& world) {
     SceneObject& lifterCam = world.CreateObject("lifterCam");
     lifterCam.AddComponent<FollowPosition>().target = dummy.root;
     SceneObject& lifterView = world.CreateObject("LifterView", &lifterCam);
-    lifterView.transform().localPosition = {11, 6.5f, -4};
+    lifterView.transform().SetLocalPosition({11, 6.5f, -4});
     lifterView.transform().LookAt({0, 2.8f, 0});
     Camera& lifterCamera = lifterView.AddComponent<Camera>();
     lifterCamera.farClipPlane = 700;

@@ -44,7 +44,7 @@ public:
     static constexpr float kArrowRoom = 130;  // each side: an arrow, its margin and a gap
     void Update() override {
         const float s = std::min(1.0f, (Canvas::Size().x - 2 * kArrowRoom) / kRow);
-        if (transform().localScale.x != s) transform().localScale = {s, s, 1};
+        if (transform().localScale().x != s) transform().SetLocalScale({s, s, 1});
     }
 };
 

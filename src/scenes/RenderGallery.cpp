@@ -54,9 +54,9 @@ Mat4 Place(Vec3 position, Vec3 euler = {0, 0, 0}, Vec3 scale = {1, 1, 1}) {
 SceneObject& Make(World& w, const std::string& name, SceneObject* parent, Vec3 position, Vec3 euler = {0, 0, 0},
                   Vec3 scale = {1, 1, 1}) {
     SceneObject& o = w.CreateObject(name, parent);
-    o.transform().localPosition = position;
-    o.transform().localRotation = EulerDegrees(euler);
-    o.transform().localScale = scale;
+    o.transform().SetLocalPosition(position);
+    o.transform().SetLocalRotation(EulerDegrees(euler));
+    o.transform().SetLocalScale(scale);
     return o;
 }
 
@@ -370,7 +370,7 @@ void BuildWorld(World& w, const std::shared_ptr<Texture>& splashPicture) {
             .AddComponent<MeshRenderer>(Share(MeshBuilder::Box({2.3f, 0.8f, 0.1f})), glass)
             .gameObject()
             .transform()
-            .localPosition = {0, 2.45f, 6.32f};
+            .SetLocalPosition({0, 2.45f, 6.32f});
         Make(w, "Frame", &truck, {0, 0, 0})
             .AddComponent<MeshRenderer>(Share(MeshBuilder::Combine({
                                             {&box, Place({0, 0.85f, 0}, {}, {2.3f, 0.3f, 10.0f})},

@@ -50,7 +50,7 @@ private:
 SceneObject& Solid(World& world, const std::string& name, Mesh mesh, const Vec3& position,
                    const std::shared_ptr<Material>& material) {
     SceneObject& o = world.CreateObject(name);
-    o.transform().localPosition = position;
+    o.transform().SetLocalPosition(position);
     o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), material);
     return o;
 }
@@ -103,27 +103,27 @@ void RampAndDeck(World& world) {
     // The finish: a parking box on the deck, with a painted spot.
     SceneObject& finish = world.CreateObject("Finish");
     finish.SetTag("Finish");
-    finish.transform().localPosition = {0, track::kDeckHeight + 1.0f, track::kFinishZ};
+    finish.transform().SetLocalPosition({0, track::kDeckHeight + 1.0f, track::kFinishZ});
     auto& box = finish.AddComponent<BoxCollider>(Vec3{5, 2, 6});
-    box.isTrigger = true;
+    box.SetTrigger(true);
     finish.AddComponent<TrackMarker>("track: finish reached");
     const auto spot = Material::Create(ShaderKind::Transparent, Color::Hex(0x2A9D8F, 0.55f), "TrackFinishSpot");
     SceneObject& paint = world.CreateObject("Spot", &finish);
-    paint.transform().localPosition = {0, -0.98f, 0};
+    paint.transform().SetLocalPosition({0, -0.98f, 0});
     paint.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Plane({5, 6})), spot);
 }
 
 void Pond(World& world) {
     SceneObject& water = world.CreateObject("Water");
     water.SetTag("Water");
-    water.transform().localPosition = track::kPondCentre + Vec3(0, 0.5f, 0);
+    water.transform().SetLocalPosition(track::kPondCentre + Vec3(0, 0.5f, 0));
     auto& box = water.AddComponent<BoxCollider>(Vec3{24, 1, 24});
-    box.isTrigger = true;
+    box.SetTrigger(true);
     water.AddComponent<TrackMarker>("track: water");
     auto material = Material::Create(ShaderKind::Water, Color::Hex(0x2E86AB, 0.8f), "TrackWater");
     material->SetColor("_DeepColor", Color::Hex(0x1B4965));
     SceneObject& surface = world.CreateObject("Surface", &water);
-    surface.transform().localPosition = {0, -0.45f, 0};
+    surface.transform().SetLocalPosition({0, -0.45f, 0});
     surface.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Plane({24, 24}, 6, 6)), material);
 }
 
@@ -134,7 +134,7 @@ VehicleCamera& ChaseCamera(World& world, SceneObject& target) {
     camera.farClipPlane = 600;
     auto& chase = cam.AddComponent<VehicleCamera>();
     chase.target = Ref<SceneObject>(target);
-    cam.transform().localPosition = target.transform().position() + Vec3(0, 2.6f, -6.5f);
+    cam.transform().SetLocalPosition(target.transform().position() + Vec3(0, 2.6f, -6.5f));
     return chase;
 }
 
@@ -151,7 +151,7 @@ void BuildTrackScene(World& world) {
     RenderSettings::ambientLight = Color::Hex(0x9DB4C0);
     RenderSettings::fog = true;
     SceneObject& sun = world.CreateObject("Sun");
-    sun.transform().localRotation = EulerDegrees(50, -30, 0);
+    sun.transform().SetLocalRotation(EulerDegrees(50, -30, 0));
     sun.AddComponent<Light>();
 
     Ground(world);

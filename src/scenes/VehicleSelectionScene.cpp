@@ -82,7 +82,7 @@ class BannerPop : public Component {
 public:
     static constexpr float kShowSeconds = 4.0f;
     void OnEnable() override {
-        transform().localScale = {0.4f, 0.4f, 1};
+        transform().SetLocalScale({0.4f, 0.4f, 1});
         Tween::Scale(gameObject(), {.target = {1, 1, 1}, .duration = 0.45f, .ease = Ease::OutBack});
         CancelInvoke();
         Invoke(&BannerPop::Hide, kShowSeconds);
@@ -166,7 +166,7 @@ public:
         const SceneObject* p = panel.Get();
         Image* f = face.Get();
         if (!p || !f) return;
-        const bool open = p->transform().localPosition.y < 400;
+        const bool open = p->transform().localPosition().y < 400;
         f->color = open ? kGold : kTile;
     }
 };
@@ -247,7 +247,7 @@ SceneObject& BuildStage(World& world) {
     // The house name on the backdrop, behind the car at the first view.
     if (std::shared_ptr<Texture> name = ProceduralTextures::Text("BREVLO GARAGE", 96, kGold)) {
         SceneObject& sign = world.CreateObject("Sign", &stage);
-        sign.transform().localPosition = {0, kDeck + 3.6f, 13.6f};
+        sign.transform().SetLocalPosition({0, kDeck + 3.6f, 13.6f});
         SpriteRenderer& sprite = sign.AddComponent<SpriteRenderer>();
         const float width = 7;
         sprite.size = {width, width * static_cast<float>(name->height()) / static_cast<float>(name->width())};
@@ -255,16 +255,16 @@ SceneObject& BuildStage(World& world) {
     }
 
     SceneObject& table = world.CreateObject("Turntable", &stage);
-    table.transform().localPosition = kStage;
+    table.transform().SetLocalPosition(kStage);
     Solid(world, "Plate", &table, MeshBuilder::Cylinder(3.4f, 0.08f, 64, Color::Hex(0x3a4150)),
           Lit("TurntablePlate", Color::White(), 0.7f), false)
         .transform()
-        .localPosition = {0, -0.04f, 0};
+        .SetLocalPosition({0, -0.04f, 0});
     // The plate's rim light and the floor's ring around it.
     Solid(world, "Rim", &stage, MeshBuilder::Cylinder(3.5f, 0.05f, 64, kGold),
           Material::Create(ShaderKind::Unlit, Color::White(), "TurntableRim"), false)
         .transform()
-        .localPosition = {0, kDeck - 0.07f, 0};
+        .SetLocalPosition({0, kDeck - 0.07f, 0});
     // A soft pool of light on the plate, as from the strips above.
     Mesh pool = MeshBuilder::Plane({6.4f, 6.4f});
     MeshBuilder::Transform(pool, glm::translate(Mat4(1.0f), Vec3{0, 0.005f, 0}));
@@ -280,11 +280,11 @@ std::vector<Ref<SceneObject>> BuildCars(World& world, SceneObject& table, TovoVe
     std::vector<Ref<SceneObject>> cars;
     for (int car = 1; car <= keys::kCarCount; ++car) {
         SceneObject& model = CarModels::BuildDressed(world, car, CarLookRole::Garage, looks, &table);
-        model.transform().localRotation = EulerDegrees(0, kCarYaw, 0);
+        model.transform().SetLocalRotation(EulerDegrees(0, kCarYaw, 0));
         model.AddComponent<SetCarPos>();
         const CarDimensions size = CarModels::Dimensions(car);
         SceneObject& focus = world.CreateObject("ShotTarget", &model);
-        focus.transform().localPosition = {0, size.height * 0.55f, 0};
+        focus.transform().SetLocalPosition({0, size.height * 0.55f, 0});
         if (Transform* shot = model.transform().Find("RotateCam")) {
             Camera& camera = shot->gameObject().AddComponent<Camera>();
             camera.depth = 1;  // over the showroom camera while it shows
@@ -378,7 +378,7 @@ constexpr float kStageX = -(kDockWidth + kDockMargin) * 0.5f;
 SceneObject& Dock(SceneObject& content) {
     SceneObject& dock =
         ui::Node(content, "PanelDock", {1, 0}, {-(kDockMargin + kDockWidth * 0.5f), kDockY}, {0, 0});
-    dock.transform().localScale = {kDockScale, kDockScale, 1};
+    dock.transform().SetLocalScale({kDockScale, kDockScale, 1});
     return dock;
 }
 
@@ -569,12 +569,12 @@ void BuildVehicleSelectionScene(World& world) {
 
     // The rig: freeLook turns about the car, pivot tilts, mCam sits back along it.
     SceneObject& freeLook = world.CreateObject("freeLook");
-    freeLook.transform().localPosition = kStage;
+    freeLook.transform().SetLocalPosition(kStage);
     SceneObject& pivot = world.CreateObject("pivot", &freeLook);
-    pivot.transform().localPosition = {0, 0.8f, 0};
+    pivot.transform().SetLocalPosition({0, 0.8f, 0});
     SceneObject& mCam = world.CreateObject("mCam", &pivot);
     mCam.SetTag("MainCamera");
-    mCam.transform().localPosition = {0, 3.2f, -12};  // the entrance: the first flight comes in from here
+    mCam.transform().SetLocalPosition({0, 3.2f, -12});  // the entrance: the first flight comes in from here
     mCam.transform().SetLocalEulerAngles({14, 17, 0});
     Camera& camera = mCam.AddComponent<Camera>();
     camera.clearFlags = CameraClearFlags::SolidColor;

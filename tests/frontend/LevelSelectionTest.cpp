@@ -54,7 +54,7 @@ protected:
             controller->btnPos.push_back(place.GetComponent<platform::RectTransform>());
             SceneObject& button = world.CreateObject("OnClick" + std::to_string(i + 1), &content);
             button.AddComponent<platform::RectTransform>().SetPoint({0.5f, 0.5f}, {i * 100.0f, -700}, {80, 80});
-            button.transform().localScale = {0.8f, 0.8f, 1};
+            button.transform().SetLocalScale({0.8f, 0.8f, 1});
             controller->levelBtns.push_back(&button);
             controller->locks.push_back(&world.CreateObject("locks" + std::to_string(i), &button));
         }
@@ -132,7 +132,7 @@ TEST_F(LevelSelectionTest, PagesAndLocksFollowTheStoredKeys) {
 
 TEST_F(LevelSelectionTest, ButtonsFlyInOneAfterAnotherWhileClicksAreAlreadyTaken) {
     Enter();
-    auto y = [&](int i) { return controller->levelBtns[i]->transform().localPosition.y; };
+    auto y = [&](int i) { return controller->levelBtns[i]->transform().localPosition().y; };
     // Button i starts 0.1 + 0.4 i s in; the last of ten at 3.7 s.
     RunUntil(0.45);
     EXPECT_GT(y(0), -700.0f);
@@ -143,7 +143,7 @@ TEST_F(LevelSelectionTest, ButtonsFlyInOneAfterAnotherWhileClicksAreAlreadyTaken
     EXPECT_GT(y(9), -700.0f);
     RunUntil(4.8);
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(y(i), 50.0f, 1e-3f) << i;
-    EXPECT_NEAR(controller->levelBtns[9]->transform().localPosition.x, 900.0f, 1e-3f);
+    EXPECT_NEAR(controller->levelBtns[9]->transform().localPosition().x, 900.0f, 1e-3f);
 }
 
 TEST_F(LevelSelectionTest, ALockedLevelRefusesAndAnUnlockedOneLoadsTheLevelTenSecondsLater) {
@@ -156,7 +156,7 @@ TEST_F(LevelSelectionTest, ALockedLevelRefusesAndAnUnlockedOneLoadsTheLevelTenSe
     EXPECT_EQ(Prefs::GetInt(keys::CurrentLevel), 2);
     EXPECT_TRUE(controller->loading->activeSelf());
     EXPECT_FALSE(controller->levelselection->activeSelf());
-    EXPECT_EQ(controller->levelBtns[1]->transform().localScale, platform::Vec3(1, 1, 1));
+    EXPECT_EQ(controller->levelBtns[1]->transform().localScale(), platform::Vec3(1, 1, 1));
     EXPECT_EQ(SceneAfter(9.9), "");
     EXPECT_EQ(SceneAfter(1.0), "TovoGamePlay");
 }

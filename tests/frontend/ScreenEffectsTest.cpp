@@ -106,11 +106,11 @@ protected:
     void SetUp() override {
         FrontendTest::SetUp();
         panel = &world.CreateObject("popIn");
-        panel->transform().localScale = ScaleIt::kFlatScale;
+        panel->transform().SetLocalScale(ScaleIt::kFlatScale);
         panel->AddComponent<ScaleIt>();  // enabled at once: the grow starts at time 0
         StartScene();
     }
-    Vec3 Scale() const { return panel->transform().localScale; }
+    Vec3 Scale() const { return panel->transform().localScale(); }
     platform::SceneObject* panel = nullptr;
 };
 
@@ -152,13 +152,13 @@ TEST_F(FrontendTest, ScaleBtnEffectPulsesToTheTargetAndBackForEver) {
     button.AddComponent<ScaleBtnEffect>().targetScale = {1.2f, 1.2f, 1.0f};
     StartScene();
     RunUntil(0.5);
-    EXPECT_NEAR(button.transform().localScale.x, 1.2f, 0.01f) << "there after 0.5 s";
+    EXPECT_NEAR(button.transform().localScale().x, 1.2f, 0.01f) << "there after 0.5 s";
     RunUntil(1.0);
-    EXPECT_NEAR(button.transform().localScale.x, 1.0f, 0.01f) << "back after 1 s";
+    EXPECT_NEAR(button.transform().localScale().x, 1.0f, 0.01f) << "back after 1 s";
     RunUntil(11.0);
-    EXPECT_NEAR(button.transform().localScale.x, 1.0f, 0.01f) << "still pulsing after 11 s";
+    EXPECT_NEAR(button.transform().localScale().x, 1.0f, 0.01f) << "still pulsing after 11 s";
     RunUntil(11.5);
-    EXPECT_NEAR(button.transform().localScale.x, 1.2f, 0.01f);
+    EXPECT_NEAR(button.transform().localScale().x, 1.2f, 0.01f);
 }
 
 // --- BlinkEffect ------------------------------------------------------------------------

@@ -92,7 +92,7 @@ TEST_F(ShowroomCamera, SelectShotBacksAwayForItsFirstSecondsWhileFacingTheCar) {
         platform::World::BuildScope scope(world);
         SceneObject& car = world.CreateObject("car");
         shot = &world.CreateObject("RotateCam");
-        shot->transform().localPosition = {0, 1, -5};
+        shot->transform().SetLocalPosition({0, 1, -5});
         CameraRotateEffect& effect = shot->AddComponent<CameraRotateEffect>();
         effect.speed = 0;
         effect.target = &car;
@@ -109,7 +109,7 @@ TEST_F(ShowroomCamera, TouchPadOrbitRestsAtItsLowerLimitAfterUpwardDrags) {
         platform::World::BuildScope scope(world);
         SceneObject& target = world.CreateObject("target");
         pad = &world.CreateObject("pad");
-        pad->transform().localPosition = {0, 2, -6};
+        pad->transform().SetLocalPosition({0, 2, -6});
         MyTouchPad& p = pad->AddComponent<MyTouchPad>();
         p.target = &target;
     }
@@ -126,7 +126,7 @@ TEST_F(ShowroomCamera, HiddenCarStandsBackAtShowroomHeight) {
     {
         platform::World::BuildScope scope(world);
         car = &world.CreateObject("car");
-        car->transform().localPosition = {3, 0.2f, -7};
+        car->transform().SetLocalPosition({3, 0.2f, -7});
         car->AddComponent<SetCarPos>();
     }
     Frame();

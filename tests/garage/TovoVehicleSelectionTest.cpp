@@ -86,7 +86,7 @@ protected:
     }
 
     static bool Shown(const platform::Ref<SceneObject>& o) { return o.Get() && o.Get()->activeSelf(); }
-    static float LocalY(const platform::Ref<SceneObject>& o) { return o.Get()->transform().localPosition.y; }
+    static float LocalY(const platform::Ref<SceneObject>& o) { return o.Get()->transform().localPosition().y; }
 
     ZoneClock clock;
 };
@@ -210,7 +210,7 @@ TEST_F(Garage, TabsSlideThePanelsAndSwingTheRigOnTheirTimes) {
     Run(1.0f);
     const Vec3 turn = platform::ToEulerDegrees(g.freeLook.Get()->transform().rotation());
     EXPECT_NEAR(turn.y, 12, 1e-3) << "the rig swung to the Tyres view";
-    const Vec3 tilt = platform::ToEulerDegrees(g.pivot.Get()->transform().localRotation);
+    const Vec3 tilt = platform::ToEulerDegrees(g.pivot.Get()->transform().localRotation());
     EXPECT_NEAR(tilt.x, 345, 1e-3);
 }
 

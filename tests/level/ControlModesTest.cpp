@@ -101,7 +101,7 @@ TEST_F(DirectorHud, SwitchingToTheCarInLevelFourReleasesThePlayerAtItsStart) {
     EXPECT_EQ(store.GetInt("CustomCar2"), 3) << "level 4 snapshots the chosen car into slot 2";
     Obj("deck7car3").SetActive(true);
     Obj("lifterPoints1").SetActive(true);
-    Obj("ChangeControllesToCar").transform().localScale = platform::Vec3(1);
+    Obj("ChangeControllesToCar").transform().SetLocalScale(platform::Vec3(1));
     Body("cars2").SetKinematic(true);
 
     gp.ChangeControllesToCar();
@@ -225,9 +225,9 @@ TEST_F(LifterSlider, PressStateShrinksTheControlWhileHeld) {
     control->pressState = true;
     platform::PointerEvent event;
     control->OnPointerDown(event);
-    EXPECT_EQ(Obj("lifterSlider").transform().localScale, platform::Vec3(0.85f, 0.85f, 1));
+    EXPECT_EQ(Obj("lifterSlider").transform().localScale(), platform::Vec3(0.85f, 0.85f, 1));
     control->OnPointerUp(event);
-    EXPECT_EQ(Obj("lifterSlider").transform().localScale, platform::Vec3(1));
+    EXPECT_EQ(Obj("lifterSlider").transform().localScale(), platform::Vec3(1));
 }
 
 TEST(LevelPointerDownCheck, PressFeedbackAndSliderSpringBack) {
@@ -243,10 +243,10 @@ TEST(LevelPointerDownCheck, PressFeedbackAndSliderSpringBack) {
     platform::PointerEvent event;
     check.OnPointerDown(event);
     EXPECT_TRUE(check.pressing);
-    EXPECT_EQ(object.transform().localScale, platform::Vec3(0.9f, 0.9f, 1));
+    EXPECT_EQ(object.transform().localScale(), platform::Vec3(0.9f, 0.9f, 1));
     check.OnPointerUp(event);
     EXPECT_FALSE(check.pressing);
-    EXPECT_EQ(object.transform().localScale, platform::Vec3(1));
+    EXPECT_EQ(object.transform().localScale(), platform::Vec3(1));
     EXPECT_FLOAT_EQ(slider.value(), 0.5f);
     check.OnPress(true);
     EXPECT_TRUE(check.pressing);

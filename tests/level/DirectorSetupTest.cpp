@@ -211,7 +211,7 @@ TEST_P(DirectorStart, StandsThePlayerOnWhatLiesUnderItsStart) {
     const Vec3 table = c.level == 10 ? Vec3{1477.18f, 8.8f, 441.32f} : Vec3{1004.5f, 36.6f, 97.7f};
     if (c.groundTop) {
         SceneObject& ground = world.CreateObject("Ground");
-        ground.transform().localPosition = {table.x, *c.groundTop - 0.5f, table.z};
+        ground.transform().SetLocalPosition({table.x, *c.groundTop - 0.5f, table.z});
         ground.AddComponent<platform::BoxCollider>(Vec3{40, 1, 40});
     }
     if (c.deckTop) {
@@ -220,7 +220,7 @@ TEST_P(DirectorStart, StandsThePlayerOnWhatLiesUnderItsStart) {
         SceneObject& deck = world.CreateObject("Deck", &Obj("dummyTruck"));
         const Vec3 local =
             glm::inverse(platform::EulerDegrees(0, 75.8f, 0)) * (Vec3{1477.18f, 0, 441.32f} - Vec3{1481.055f, 0, 442.25f});
-        deck.transform().localPosition = {local.x, *c.deckTop - 9.29f - 0.15f, local.z};
+        deck.transform().SetLocalPosition({local.x, *c.deckTop - 9.29f - 0.15f, local.z});
         deck.AddComponent<platform::BoxCollider>(Vec3{6, 0.3f, 6});
     }
     StartScene();

@@ -135,7 +135,7 @@ protected:
         for (const char* name : {"Gas", "Brake", "Right", "Left", "ChangeCameraButton", "Respawn"}) make(name, true, &controls);
         gp.controlBt = controls;
         gp.carSwitchButton = make("ChangeControllesToCar", true);
-        gp.carSwitchButton->transform().localScale = platform::Vec3(0);
+        gp.carSwitchButton->transform().SetLocalScale(platform::Vec3(0));
         gp.lifterIndicationCollider = make("lifterIndicationCollider", false);
         gp.lifterIndicationCollider2 = make("lifterIndicationCollider2", false);
         gp.lifterIndicationCollider3 = make("lifterIndicationCollider3", false);
@@ -157,7 +157,7 @@ protected:
         gp.dummyHeli = make("dummyHeli", true);
         SceneObject& spot = make("parkingPoint", true);
         spot.SetTag("Finish");
-        spot.AddComponent<platform::BoxCollider>().isTrigger = true;
+        spot.AddComponent<platform::BoxCollider>().SetTrigger(true);
         gp.parkingPoint = spot;
         gp.water = make("water", true);
         gp.rain = make("rain", false);
@@ -265,7 +265,7 @@ protected:
         return *o;
     }
     bool Active(std::string_view name) { return Obj(name).activeSelf(); }
-    float ScaleX(std::string_view name) { return Obj(name).transform().localScale.x; }
+    float ScaleX(std::string_view name) { return Obj(name).transform().localScale().x; }
     platform::Rigidbody& Body(std::string_view name) { return *Obj(name).GetComponent<platform::Rigidbody>(); }
     platform::AudioSource& Sound(std::string_view name) { return *Obj(name).GetComponent<platform::AudioSource>(); }
     brevlo::Timer& timer() { return *Obj("Timebg").GetComponent<brevlo::Timer>(); }
@@ -288,7 +288,7 @@ protected:
         SceneObject& o = world.CreateObject(tag + "Volume");
         o.SetTag(tag);
         auto& box = o.AddComponent<platform::BoxCollider>();
-        box.isTrigger = true;
+        box.SetTrigger(true);
         return box;
     }
     brevlo::CollisionScript& Script(std::string_view vehicle) { return *Obj(vehicle).GetComponent<brevlo::CollisionScript>(); }

@@ -32,7 +32,7 @@ TEST(OutcomeBackdrop, FramesTheVehicleFromASpotThatSeesIt) {
         SceneObject& car = t.Car();
         for (const auto& [at, size] : c.walls) {
             SceneObject& wall = t.world.CreateObject("Wall");
-            wall.transform().localPosition = at;
+            wall.transform().SetLocalPosition(at);
             wall.AddComponent<BoxCollider>(size);
         }
         t.Frames(2);

@@ -32,12 +32,12 @@ TEST(ParkingPad, LiesOnTheLifterTurnedWithTheTruckOrFlatOnTheGround) {
         platform::World world;
         world.MakeCurrent();
         SceneObject& truck = world.CreateObject("dummyTruck");
-        truck.transform().localPosition = {-344.22f, 0.65f, -132.09f};
+        truck.transform().SetLocalPosition({-344.22f, 0.65f, -132.09f});
         truck.transform().SetLocalEulerAngles({0, c.truckYaw, 0});
         SceneObject& lifter = world.CreateObject("Lifter", &truck);
-        lifter.transform().localPosition = {0, 1.6f, 0};
+        lifter.transform().SetLocalPosition({0, 1.6f, 0});
         SceneObject& point = world.CreateObject("parkingPoint");
-        point.transform().localPosition = c.pointAt;
+        point.transform().SetLocalPosition(c.pointAt);
         SceneObject& bay = world.CreateObject("Bay", &point);
         auto& pad = point.AddComponent<brevlo::ParkingPad>();
         pad.carBay = &bay;
@@ -49,15 +49,15 @@ TEST(ParkingPad, LiesOnTheLifterTurnedWithTheTruckOrFlatOnTheGround) {
         if (c.onLifter) {
             EXPECT_NEAR(t.position().y, 2.25f + pad.clearance, 1e-4f) << c.name << ": just above the platform";
             EXPECT_NEAR(YawDegrees(t), c.truckYaw, 1e-3f) << c.name << ": along the truck";
-            EXPECT_NEAR(t.localScale.x * pad.carBaySize.x, pad.platformSize.x, 1e-4f) << c.name << ": inside the curbs";
-            EXPECT_LE(t.localScale.z * pad.carBaySize.y, pad.platformSize.y + 1e-4f) << c.name;
+            EXPECT_NEAR(t.localScale().x * pad.carBaySize.x, pad.platformSize.x, 1e-4f) << c.name << ": inside the curbs";
+            EXPECT_LE(t.localScale().z * pad.carBaySize.y, pad.platformSize.y + 1e-4f) << c.name;
         } else {
             EXPECT_NEAR(t.position().y, c.pointAt.y + pad.clearance, 1e-4f) << c.name;
-            EXPECT_EQ(t.localScale, Vec3(1)) << c.name << ": a full car bay";
+            EXPECT_EQ(t.localScale(), Vec3(1)) << c.name << ": a full car bay";
         }
 
         // The lifter rises with the car on it: the paint goes along.
-        lifter.transform().localPosition.y = 4.5f;
+        lifter.transform().SetLocalPosition({lifter.transform().localPosition().x, 4.5f, lifter.transform().localPosition().z});
         pad.LateUpdate();
         if (c.onLifter) {
             EXPECT_NEAR(t.position().y, 5.15f + pad.clearance, 1e-4f) << c.name;

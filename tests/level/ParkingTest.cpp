@@ -13,7 +13,7 @@ class ParkingTask : public LevelTest {
 protected:
     void StandInSpot(std::string_view vehicle = "cars0") { Script(vehicle).OnTriggerStay(Tagged("Finish")); }
     void LeaveSpot(std::string_view vehicle = "cars0") { Script(vehicle).OnTriggerExit(Tagged("Finish")); }
-    float Inner() { return Obj("inner").transform().localScale.x; }
+    float Inner() { return Obj("inner").transform().localScale().x; }
 };
 
 TEST_F(ParkingTask, AtHalfSpeedTheBarIsFullAfterTwoSecondsAndCompletesOnTheNextFrame) {

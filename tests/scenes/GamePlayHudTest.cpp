@@ -58,8 +58,8 @@ protected:
         world.MakeCurrent();
         hud = brevlo::GamePlayHud::Build(world, [](const std::string&) { return std::function<void()>{}; });
         // As the director shows them in play.
-        hud.controlBt->transform().localScale = {1, 1, 1};
-        hud.map->transform().localScale = {1, 1, 1};
+        hud.controlBt->transform().SetLocalScale({1, 1, 1});
+        hud.map->transform().SetLocalScale({1, 1, 1});
     }
     Rect RectOf(const std::string& path) {
         // "a/b/c": c under b under a, each found depth first.

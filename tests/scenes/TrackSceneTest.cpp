@@ -96,8 +96,8 @@ TEST(TrackScene, DrivingIntoThePondReportsWater) {
 TEST(Truck, LoadedClimbsAFifteenDegreeSlopeFromAStandstill) {
     DriveTestWorld t;
     SceneObject& slope = t.world.CreateObject("Slope");
-    slope.transform().localRotation = AngleAxisDegrees(-15, kRight);
-    slope.transform().localPosition = {0, 6, 0};  // the truck starts well clear of the ground
+    slope.transform().SetLocalRotation(AngleAxisDegrees(-15, kRight));
+    slope.transform().SetLocalPosition({0, 6, 0});  // the truck starts well clear of the ground
     slope.AddComponent<BoxCollider>(Vec3{12, 1, 80});
     SceneObject& truck = t.Truck();
     VehicleController& c = DriveTestWorld::Controller(truck);

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "platform/physics/Collider.h"
+#include "platform/physics/AxialCollider.h"
 
 namespace platform {
 
-// A capsule along one local axis; `height` runs from tip to tip and is never less than
-// twice the radius.
-class CapsuleCollider : public Collider {
+// A capsule along one local axis; its height runs from tip to tip and is never less
+// than twice the radius.
+class CapsuleCollider : public AxialCollider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;  // 0 = x, 1 = y, 2 = z
+    CapsuleCollider() : CapsuleCollider(0.5f, 2.0f) {}
+    CapsuleCollider(float radius, float height, const Vec3& center = {0, 0, 0}) : AxialCollider(radius, height, 1, center) {}
 
-    CapsuleCollider() = default;
-    CapsuleCollider(float radius, float height, const Vec3& center = {0, 0, 0});
-
-    ColliderShape Shape() const override;
+    ColliderShape Shape() const override { return AxialShape(ColliderShape::Kind::Capsule); }
 };
 
 }  // namespace platform

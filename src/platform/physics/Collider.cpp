@@ -12,6 +12,18 @@ Collider::~Collider() {
     if (record_ && detail::IsLive(record_->impl)) record_->impl->RemoveCollider(*this);
 }
 
+void Collider::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
+void Collider::SetCenter(const Vec3& center) {
+    center_ = center;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (!record_) return nullptr;
     if (record_->kind == detail::PhysicsRecord::Kind::Body) return record_->rigidbody;

@@ -19,17 +19,22 @@ struct PhysicsRecord;
 // A trigger reports OnTriggerEnter/Stay/Exit instead of pushing anything. Triggers test
 // bodies, kinematic bodies and moving triggers; never the static world.
 //
-// The fields are read again at every physics step, so a scene builder may set them
-// after AddComponent even outside a build scope.
+// A change of shape, centre or trigger flag takes effect at the next physics step, so a
+// scene builder may set them after AddComponent even outside a build scope. Friction
+// and restitution are read when the shape is built.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    Vec3 center{0, 0, 0};   // local offset of the shape from the object's origin
     float friction = 0.6f;  // Coulomb coefficient; a compound body uses its first collider's
     float restitution = 0.0f;
 
     Collider() = default;
     ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    // The local offset of the shape from the object's origin.
+    const Vec3& center() const { return center_; }
+    void SetCenter(const Vec3& center);
 
     // The geometry to build, in local space before scale.
     virtual ColliderShape Shape() const = 0;
@@ -47,10 +52,16 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+protected:
+    // Every setter of the shape calls this once it has written.
+    void ShapeChanged();
+
 private:
     friend struct detail::PhysicsRecord;
     friend class PhysicsWorld;
 
+    bool isTrigger_ = false;
+    Vec3 center_{0, 0, 0};
     detail::PhysicsRecord* record_ = nullptr;  // owned by the physics world
 };
 

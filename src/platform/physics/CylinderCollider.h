@@ -1,20 +1,17 @@
 #pragma once
 
-#include "platform/physics/Collider.h"
+#include "platform/physics/AxialCollider.h"
 
 namespace platform {
 
 // A cylinder along one local axis (a wheel lies along x, a post stands along y).
-class CylinderCollider : public Collider {
+class CylinderCollider : public AxialCollider {
 public:
-    float radius = 0.5f;
-    float height = 1.0f;
-    int direction = 1;  // 0 = x, 1 = y, 2 = z
+    CylinderCollider() : CylinderCollider(0.5f, 1.0f) {}
+    CylinderCollider(float radius, float height, int direction = 1, const Vec3& center = {0, 0, 0})
+        : AxialCollider(radius, height, direction, center) {}
 
-    CylinderCollider() = default;
-    CylinderCollider(float radius, float height, int direction = 1, const Vec3& center = {0, 0, 0});
-
-    ColliderShape Shape() const override;
+    ColliderShape Shape() const override { return AxialShape(ColliderShape::Kind::Cylinder); }
 };
 
 }  // namespace platform

@@ -14,14 +14,20 @@ namespace platform {
 // its triangles into a CollisionMesh when it builds the object.
 class MeshCollider : public Collider {
 public:
-    std::shared_ptr<const CollisionMesh> sharedMesh;
-    bool convex = false;
-
     MeshCollider() = default;
     explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh, bool convex = false);
 
+    const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return sharedMesh_; }
+    void SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh);
+    bool convex() const { return convex_; }
+    void SetConvex(bool convex);
+
     ColliderShape Shape() const override;
     bool HasShape(const ColliderShape& built) const override;
+
+private:
+    std::shared_ptr<const CollisionMesh> sharedMesh_;
+    bool convex_ = false;
 };
 
 }  // namespace platform

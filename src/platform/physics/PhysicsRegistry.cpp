@@ -144,7 +144,7 @@ void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody& body, bool rehome) {
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
     if (c.record_ || !ColliderWantsSimulation(c)) return;
     Rigidbody* owner = OwnerBodyOf(c);
-    if (c.isTrigger) {
+    if (c.isTrigger()) {
         PhysicsRecord& r = NewRecord(PhysicsRecord::Kind::Trigger);
         r.colliders = {&c};
         r.attachedBody = owner ? owner->record_ : nullptr;

@@ -121,7 +121,7 @@ void PhysicsWorld::Impl::BuildSingle(PhysicsRecord& r) {
     std::vector<std::shared_ptr<btCollisionShape>> keepAlive;
     std::shared_ptr<btCollisionShape> shape = MakeShape(desc, pose.scale, false, keepAlive);
     r.builtShape = desc;
-    r.builtCenter = c.center;
+    r.builtCenter = c.center();
     r.builtScale = pose.scale;
     r.lastPose = pose;
     r.hasPose = true;
@@ -150,7 +150,7 @@ void PhysicsWorld::Impl::BuildSingle(PhysicsRecord& r) {
                       : (moves ? detail::kGroupKinematic : detail::kGroupStatic);
     r.object->setFriction(c.friction);
     r.object->setRestitution(c.restitution);
-    const btTransform t = MakeTransform(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation);
+    const btTransform t = MakeTransform(pose.position + pose.rotation * (c.center() * pose.scale), pose.rotation);
     r.object->setWorldTransform(t);
     r.object->setInterpolationWorldTransform(t);
     r.object->setLinearVelocity(btVector3(0, 0, 0));
@@ -178,7 +178,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& r) {
         const Pose rel = Relative(pose, cp);
         const ColliderShape desc = c->Shape();
         r.builtShapes.push_back(desc);
-        r.builtCenters.push_back(c->center);
+        r.builtCenters.push_back(c->center());
         r.builtLocal.push_back(rel);
         std::shared_ptr<btCollisionShape> shape = MakeShape(desc, cp.scale, !kinematic, keepAlive);
         if (shape) {
@@ -186,7 +186,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& r) {
         } else {
             shape = std::make_shared<btEmptyShape>();  // keeps child indices equal to collider indices
         }
-        const Vec3 local = rel.position + rel.rotation * (c->center * cp.scale) - com;
+        const Vec3 local = rel.position + rel.rotation * (c->center() * cp.scale) - com;
         compound->addChildShape(MakeTransform(local, rel.rotation), shape.get());
         keepAlive.push_back(shape);
     }
@@ -269,7 +269,7 @@ void PhysicsWorld::Impl::BuildPending() {
     for (const auto& r : records) {
         if (!r->needsBuild) continue;
         for (Collider* c : r->colliders)
-            if (c->isTrigger != (r->kind == PhysicsRecord::Kind::Trigger)) retype.push_back(c);
+            if (c->isTrigger() != (r->kind == PhysicsRecord::Kind::Trigger)) retype.push_back(c);
     }
     for (Collider* c : retype) {
         RemoveCollider(*c);

@@ -65,7 +65,7 @@ namespace detail {
 bool IsLive(const PhysicsWorld::Impl* impl) { return std::find(gLive.begin(), gLive.end(), impl) != gLive.end(); }
 
 Pose WorldPose(const Transform& transform) {
-    if (!transform.ParentId()) return {transform.localPosition, transform.localRotation, transform.localScale};
+    if (!transform.ParentId()) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
     const Mat4 m = transform.LocalToWorld();
     Pose pose;
     pose.position = Vec3(m[3]);
@@ -163,11 +163,11 @@ void PhysicsWorld::Impl::SyncIn() {
             const Pose pose = moved ? detail::WorldPose(body.transform()) : r.lastPose;
             for (size_t k = 0; k < r.colliders.size() && !r.needsBuild; ++k) {
                 Collider& c = *r.colliders[k];
-                if (c.isTrigger) {
+                if (c.isTrigger()) {
                     retype.push_back(&c);
                     continue;
                 }
-                if (k >= r.builtShapes.size() || !c.HasShape(r.builtShapes[k]) || c.center != r.builtCenters[k]) {
+                if (k >= r.builtShapes.size() || !c.HasShape(r.builtShapes[k]) || c.center() != r.builtCenters[k]) {
                     MarkForBuild(r);
                 } else if (moved && &c.gameObject() != &body.gameObject() &&
                            !NearlySame(Relative(pose, detail::WorldPose(c.transform())), r.builtLocal[k])) {
@@ -193,7 +193,7 @@ void PhysicsWorld::Impl::SyncIn() {
         }
 
         Collider& c = *r.collider();
-        if (c.isTrigger != (r.kind == PhysicsRecord::Kind::Trigger)) {
+        if (c.isTrigger() != (r.kind == PhysicsRecord::Kind::Trigger)) {
             retype.push_back(&c);
             continue;
         }
@@ -201,7 +201,7 @@ void PhysicsWorld::Impl::SyncIn() {
         // Nearly every static collider and trigger, nearly every step: unmoved, unchanged,
         // nothing to push. (They were placed once, when they were built.)
         const uint64_t version = c.gameObject().transform().WorldVersion();
-        const bool sameShape = BitwiseEqual(c.center, r.builtCenter) && c.HasShape(r.builtShape);
+        const bool sameShape = BitwiseEqual(c.center(), r.builtCenter) && c.HasShape(r.builtShape);
         if (version == r.poseVersion && sameShape) continue;
         r.poseVersion = version;
         const Pose pose = detail::WorldPose(c.transform());
@@ -217,7 +217,7 @@ void PhysicsWorld::Impl::SyncIn() {
             MarkForBuild(r);
             continue;
         }
-        if (r.object) r.object->setWorldTransform(MakeTransform(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
+        if (r.object) r.object->setWorldTransform(MakeTransform(pose.position + pose.rotation * (c.center() * pose.scale), pose.rotation));
         r.lastPose = pose;
     }
     for (Collider* c : retype) {

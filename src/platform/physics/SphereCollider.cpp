@@ -2,12 +2,17 @@
 
 namespace platform {
 
-SphereCollider::SphereCollider(float r, const Vec3& c) : radius(r) { center = c; }
+SphereCollider::SphereCollider(float r, const Vec3& c) : radius_(r) { SetCenter(c); }
+
+void SphereCollider::SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+}
 
 ColliderShape SphereCollider::Shape() const {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Sphere;
-    shape.radius = radius;
+    shape.radius = radius_;
     return shape;
 }
 

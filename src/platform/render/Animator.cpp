@@ -70,13 +70,13 @@ void Animator::Evaluate() {
         if (!target) continue;
         switch (track.property) {
             case AnimatedProperty::Position:
-                target->localPosition = AnimationClip::SampleVector(track, time_);
+                target->SetLocalPosition(AnimationClip::SampleVector(track, time_));
                 break;
             case AnimatedProperty::Rotation:
-                target->localRotation = AnimationClip::SampleRotation(track, time_);
+                target->SetLocalRotation(AnimationClip::SampleRotation(track, time_));
                 break;
             case AnimatedProperty::Scale:
-                target->localScale = AnimationClip::SampleVector(track, time_);
+                target->SetLocalScale(AnimationClip::SampleVector(track, time_));
                 break;
         }
     }

@@ -278,7 +278,7 @@ struct UiPass::Impl {
     }
 
     static float RollRadians(const Graphic& g) {
-        const Quat q = g.transform().localRotation;
+        const Quat q = g.transform().localRotation();
         if (std::abs(q.x) < 1e-6f && std::abs(q.y) < 1e-6f && std::abs(q.z) < 1e-6f) return 0;
         return glm::radians(ToEulerDegrees(q).z);
     }

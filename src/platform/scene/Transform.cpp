@@ -26,7 +26,7 @@ Transform::VersionPass::~VersionPass() { openPass_ = 0; }
 
 uint64_t Transform::LocalVersion() const {
     if (LocalChanged()) {
-        seen_ = {localPosition, localRotation, localScale, parent_};
+        seen_ = {position_, rotation_, scale_, parent_};
         seenParent_ = parent();
         localVersion_ = ++gLastStamp;
     }
@@ -44,8 +44,8 @@ uint64_t Transform::WorkOutWorldVersion() const {
 }
 
 Mat4 Transform::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    Mat4 m = glm::translate(Mat4(1.0f), position_) * glm::mat4_cast(rotation_);
+    return glm::scale(m, scale_);
 }
 
 Mat4 Transform::LocalToWorld() const {
@@ -57,32 +57,32 @@ Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return p ? p->TransformPoint(position_) : position_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
+    position_ = p ? p->InverseTransformPoint(world) : world;
 }
 
 Quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    return p ? p->rotation() * rotation_ : rotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
-    localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 Vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
-Vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation); }
-void Transform::SetLocalEulerAngles(const Vec3& degrees) { localRotation = EulerDegrees(degrees); }
+Vec3 Transform::localEulerAngles() const { return ToEulerDegrees(rotation_); }
+void Transform::SetLocalEulerAngles(const Vec3& degrees) { rotation_ = EulerDegrees(degrees); }
 
 Vec3 Transform::lossyScale() const {
     const Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
+    return p ? p->lossyScale() * scale_ : scale_;
 }
 
 Vec3 Transform::forward() const { return rotation() * kForward; }
@@ -101,7 +101,7 @@ void Transform::Translate(const Vec3& delta, bool selfSpace) {
 void Transform::Rotate(const Vec3& eulerDegrees, bool selfSpace) {
     const Quat turn = EulerDegrees(eulerDegrees);
     if (selfSpace) {
-        localRotation = glm::normalize(localRotation * turn);
+        rotation_ = glm::normalize(rotation_ * turn);
     } else {
         SetRotation(turn * rotation());
     }

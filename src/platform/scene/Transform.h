@@ -22,11 +22,15 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Vec3 localPosition{0, 0, 0};
-    Quat localRotation{1, 0, 0, 0};
-    Vec3 localScale{1, 1, 1};
-
     SceneObject& gameObject() const { return owner_; }
+
+    // Relative to the parent.
+    const Vec3& localPosition() const { return position_; }
+    void SetLocalPosition(const Vec3& local) { position_ = local; }
+    const Quat& localRotation() const { return rotation_; }
+    void SetLocalRotation(const Quat& local) { rotation_ = local; }
+    const Vec3& localScale() const { return scale_; }
+    void SetLocalScale(const Vec3& local) { scale_ = local; }
 
     // World space.
     Vec3 position() const;
@@ -113,8 +117,8 @@ private:
     // Whether a local value or the parent differs from what the last ask saw, bit for
     // bit (see BitwiseEqual: this runs for every collider every physics step).
     bool LocalChanged() const {
-        return !BitwiseEqual(localPosition, seen_.position) || !BitwiseEqual(localRotation, seen_.rotation) ||
-               !BitwiseEqual(localScale, seen_.scale) || parent_ != seen_.parent;
+        return !BitwiseEqual(position_, seen_.position) || !BitwiseEqual(rotation_, seen_.rotation) ||
+               !BitwiseEqual(scale_, seen_.scale) || parent_ != seen_.parent;
     }
     uint64_t LocalVersion() const;
     uint64_t WorkOutWorldVersion() const;
@@ -125,6 +129,9 @@ private:
     static inline uint64_t lastPass_ = 0;
 
     SceneObject& owner_;
+    Vec3 position_{0, 0, 0};
+    Quat rotation_{1, 0, 0, 0};
+    Vec3 scale_{1, 1, 1};
     ObjectId parent_{};
     std::vector<ObjectId> children_;
 

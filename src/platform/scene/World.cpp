@@ -344,7 +344,7 @@ void World::Reparent(SceneObject& child, SceneObject* newParent, bool worldPosit
         child.transform_.SetPosition(worldPos);
         child.transform_.SetRotation(worldRot);
         const Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3{1, 1, 1};
-        child.transform_.localScale = worldScale / glm::max(parentScale, Vec3{1e-6f});
+        child.transform_.SetLocalScale(worldScale / glm::max(parentScale, Vec3{1e-6f}));
     }
     std::vector<SceneObject*> changed;
     RefreshHierarchy(child, newParent ? newParent->activeInHierarchy_ : true, changed);

@@ -38,15 +38,15 @@ void TweenRunner::Begin(SceneObject& object, Running& t) {
     };
     switch (t.kind) {
         case TweenKind::Move:
-            t.fromVec = s.local ? tr.localPosition : tr.position();
+            t.fromVec = s.local ? tr.localPosition() : tr.position();
             t.toVec = masked(t.fromVec);
             break;
         case TweenKind::Scale:
-            t.fromVec = tr.localScale;
+            t.fromVec = tr.localScale();
             t.toVec = masked(t.fromVec);
             break;
         case TweenKind::Rotate: {
-            t.fromRot = s.local ? tr.localRotation : tr.rotation();
+            t.fromRot = s.local ? tr.localRotation() : tr.rotation();
             const Vec3 fromEuler = s.local ? tr.localEulerAngles() : tr.eulerAngles();
             t.toRot = EulerDegrees(masked(fromEuler));
             break;
@@ -61,13 +61,13 @@ void TweenRunner::Apply(SceneObject& object, const Running& t, float e) {
         case TweenKind::Move: {
             // Not Lerp(): the overshooting eases must be allowed past the target.
             const Vec3 p = t.fromVec + (t.toVec - t.fromVec) * e;
-            if (t.settings.local) tr.localPosition = p; else tr.SetPosition(p);
+            if (t.settings.local) tr.SetLocalPosition(p); else tr.SetPosition(p);
             break;
         }
-        case TweenKind::Scale: tr.localScale = t.fromVec + (t.toVec - t.fromVec) * e; break;
+        case TweenKind::Scale: tr.SetLocalScale(t.fromVec + (t.toVec - t.fromVec) * e); break;
         case TweenKind::Rotate: {
             const Quat q = glm::normalize(glm::slerp(t.fromRot, t.toRot, e));
-            if (t.settings.local) tr.localRotation = q; else tr.SetRotation(q);
+            if (t.settings.local) tr.SetLocalRotation(q); else tr.SetRotation(q);
             break;
         }
     }

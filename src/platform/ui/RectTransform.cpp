@@ -52,7 +52,7 @@ void RectTransform::SyncWith(const Frame& parent) const {
     // Layout reads keep the local-position mirror current. Components only ever exist
     // as non-const objects owned by their SceneObject, so shedding const is sound.
     auto& self = const_cast<RectTransform&>(*this);
-    Vec3& lp = transform().localPosition;
+    const Vec3 lp = transform().localPosition();
     const Vec2 current{lp.x, lp.y};
     const Vec2 offset = AnchorOffset(parent);
     const bool adopt = publishedLocal_ ? current != *publishedLocal_
@@ -64,8 +64,7 @@ void RectTransform::SyncWith(const Frame& parent) const {
         return;
     }
     const Vec2 local = anchoredPosition + offset;
-    lp.x = local.x;
-    lp.y = local.y;
+    transform().SetLocalPosition({local.x, local.y, lp.z});
     publishedLocal_ = local;
 }
 
@@ -75,7 +74,7 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
     const Transform* parentTransform = o.transform().parent();
     const Frame parent = parentTransform ? FrameOf(parentTransform->gameObject()) : CanvasFrame();
     SyncWith(parent);
-    const Vec3& s = o.transform().localScale;
+    const Vec3 s = o.transform().localScale();
     Frame f;
     f.size = SizeIn(parent);
     f.pivot = pivot;
@@ -91,7 +90,7 @@ void RectTransform::SetPoint(Vec2 anchor, Vec2 position, Vec2 size, std::optiona
     if (pivotAt) pivot = *pivotAt;
     anchoredPosition = position;
     sizeDelta = size;
-    publishedLocal_ = Vec2{transform().localPosition.x, transform().localPosition.y};
+    publishedLocal_ = Vec2{transform().localPosition().x, transform().localPosition().y};
     Sync();
 }
 
@@ -100,7 +99,7 @@ void RectTransform::SetStretch(Vec2 anchorMinAt, Vec2 anchorMaxAt, Vec2 offsetMi
     anchorMax = anchorMaxAt;
     sizeDelta = offsetMax - offsetMin;
     anchoredPosition = offsetMin + sizeDelta * pivot;
-    publishedLocal_ = Vec2{transform().localPosition.x, transform().localPosition.y};
+    publishedLocal_ = Vec2{transform().localPosition().x, transform().localPosition().y};
     Sync();
 }
 
@@ -112,13 +111,12 @@ void RectTransform::SetSize(Vec2 size) {
 
 Vec2 RectTransform::LocalPosition() const {
     Sync();
-    return {transform().localPosition.x, transform().localPosition.y};
+    return {transform().localPosition().x, transform().localPosition().y};
 }
 
 void RectTransform::SetLocalPosition(Vec2 local) {
     Sync();  // settle any pending anchoredPosition write first
-    transform().localPosition.x = local.x;
-    transform().localPosition.y = local.y;
+    transform().SetLocalPosition({local.x, local.y, transform().localPosition().z});
     Sync();
 }
 

@@ -85,7 +85,7 @@ void Minimap::PlacePointer() {
     if (RectTransform* rt = pointerRect_.Get()) rt->anchoredPosition = rim;
     // The arrow points up at rest; UI turns are counter-clockwise.
     if (Transform* head = pointer->transform().childCount() > 0 ? pointer->transform().GetChild(0) : nullptr)
-        head->localRotation = AngleAxisDegrees(glm::degrees(std::atan2(-at->x, at->y)), Vec3{0, 0, 1});
+        head->SetLocalRotation(AngleAxisDegrees(glm::degrees(std::atan2(-at->x, at->y)), Vec3{0, 0, 1}));
 }
 
 void Minimap::LateUpdate() {

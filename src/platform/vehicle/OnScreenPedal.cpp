@@ -57,7 +57,7 @@ void OnScreenPedal::UpdateFace(bool held) {
     SceneObject* sinking = face.Get();
     Transform& t = sinking ? sinking->transform() : transform();
     const float s = 1.0f - (1.0f - kPressedScale) * depth_;
-    t.localScale = {s, s, 1};
+    t.SetLocalScale({s, s, 1});
 }
 
 void OnScreenPedal::OnDisable() {
@@ -70,7 +70,7 @@ void OnScreenPedal::OnDisable() {
         depth_ = 0;
         if (pressState) {
             SceneObject* sinking = face.Get();
-            (sinking ? sinking->transform() : transform()).localScale = {1, 1, 1};
+            (sinking ? sinking->transform() : transform()).SetLocalScale({1, 1, 1});
         }
     }
 }

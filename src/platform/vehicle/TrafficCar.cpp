@@ -78,7 +78,7 @@ void TrafficCar::LateUpdate() {
     if (wheelRadius <= 0) return;
     const Quat spin = glm::angleAxis(distance_ / wheelRadius, kRight);
     for (const Ref<SceneObject>& ref : wheelVisuals)
-        if (SceneObject* wheel = ref.Get()) wheel->transform().localRotation = spin;
+        if (SceneObject* wheel = ref.Get()) wheel->transform().SetLocalRotation(spin);
 }
 
 }  // namespace platform

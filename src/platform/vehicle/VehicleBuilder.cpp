@@ -34,8 +34,8 @@ MaterialPtr VertexColoured() {
 MeshRenderer& Part(World& world, SceneObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
                    const Vec3& position, MaterialPtr material, const Quat& rotation = Quat(1, 0, 0, 0)) {
     SceneObject& o = world.CreateObject(name, &parent);
-    o.transform().localPosition = position;
-    o.transform().localRotation = rotation;
+    o.transform().SetLocalPosition(position);
+    o.transform().SetLocalRotation(rotation);
     return o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
 }
 
@@ -62,7 +62,7 @@ struct WheelMeshes {
 Ref<SceneObject> Wheel(World& world, SceneObject& root, const std::string& name, const Vec3& centre,
                        const WheelMeshes& meshes, const MaterialPtr& tyre) {
     SceneObject& pivot = world.CreateObject(name, &root);
-    pivot.transform().localPosition = centre;
+    pivot.transform().SetLocalPosition(centre);
     // The cylinder's axis is y; lying on its side it rolls about x.
     const Quat onSide = AngleAxisDegrees(90, kForward);
     Part(world, pivot, "Tyre", meshes.tyre, {0, 0, 0}, tyre, onSide).shadowMesh = meshes.shadow;
@@ -144,8 +144,8 @@ namespace {
 SceneObject& VehicleRoot(World& world, const std::string& name, const Vec3& position, float yawDegrees, float mass,
                          float angularDrag) {
     SceneObject& root = world.CreateObject(name);
-    root.transform().localPosition = position;
-    root.transform().localRotation = AngleAxisDegrees(yawDegrees, kUp);
+    root.transform().SetLocalPosition(position);
+    root.transform().SetLocalRotation(AngleAxisDegrees(yawDegrees, kUp));
     root.AddComponent<Rigidbody>(mass).angularDrag = angularDrag;
     return root;
 }
@@ -191,10 +191,15 @@ SceneObject& VehicleBuilder::Traffic(World& world, const std::string& name, std:
     traffic.speedKmh = speedKmh;
     traffic.wheelVisuals = CarModel(world, root, look);
     // The wheels of a traffic car only spin, at their rest height.
-    for (const Ref<SceneObject>& wheel : traffic.wheelVisuals)
-        if (SceneObject* w = wheel.Get()) w->transform().localPosition.y = traffic.wheelRadius;
+    for (const Ref<SceneObject>& wheel : traffic.wheelVisuals) {
+        SceneObject* w = wheel.Get();
+        if (!w) continue;
+        Vec3 at = w->transform().localPosition();
+        at.y = traffic.wheelRadius;
+        w->transform().SetLocalPosition(at);
+    }
     if (!traffic.waypoints.empty()) {
-        root.transform().localPosition = traffic.waypoints.front();
+        root.transform().SetLocalPosition(traffic.waypoints.front());
         traffic.PlaceAt(0);
     }
     return root;
@@ -203,7 +208,7 @@ SceneObject& VehicleBuilder::Traffic(World& world, const std::string& name, std:
 SceneObject& VehicleBuilder::Person(World& world, const std::string& name, const Vec3& from, const Vec3& to, Color shirt) {
     World::BuildScope scope(world);
     SceneObject& root = world.CreateObject(name);
-    root.transform().localPosition = from;
+    root.transform().SetLocalPosition(from);
     root.AddComponent<Rigidbody>(70.0f, true);
     root.AddComponent<CapsuleCollider>(0.3f, 1.8f, Vec3{0, 0.9f, 0});
     auto& walker = root.AddComponent<Pedestrian>();

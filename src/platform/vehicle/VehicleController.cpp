@@ -425,8 +425,8 @@ void VehicleController::LateUpdate() {
                           glm::angleAxis(static_cast<float>(w.m_rotation), kRight);
         Transform& t = visual->transform();
         if (t.parent() == &transform()) {
-            t.localPosition = local;
-            t.localRotation = glm::normalize(turn);
+            t.SetLocalPosition(local);
+            t.SetLocalRotation(glm::normalize(turn));
         } else {
             t.SetPosition(transform().TransformPoint(local));
             t.SetRotation(transform().rotation() * turn);

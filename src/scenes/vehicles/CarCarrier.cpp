@@ -56,7 +56,7 @@ SceneObject& Part(World& world, SceneObject& parent, const std::string& name, Me
 void AddCollider(World& world, SceneObject& parent, const std::string& name, Vec3 size, Vec3 centre,
                  float pitchDegrees = 0) {
     SceneObject& o = world.CreateObject(name, &parent);
-    o.transform().localPosition = centre;
+    o.transform().SetLocalPosition(centre);
     o.transform().SetLocalEulerAngles({pitchDegrees, 0, 0});
     o.AddComponent<BoxCollider>(size);
 }
@@ -132,7 +132,7 @@ Mesh RampMesh() {
 SceneObject& DisplaySlot(World& world, SceneObject& parent, const std::string& name, Vec3 at, CarLookRole role,
                          TovoVehicleData& looks, bool withCars) {
     SceneObject& slot = world.CreateObject(name, &parent);
-    slot.transform().localPosition = at;
+    slot.transform().SetLocalPosition(at);
     for (int car = 1; withCars && car <= 5; ++car) {
         SceneObject& model = CarModels::BuildDressed(world, car, role, looks, &slot);
         model.SetActive(false);
@@ -165,18 +165,18 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
     }
 
     SceneObject& ramp = Part(world, root, "Ramp", RampMesh());
-    ramp.transform().localPosition = {0, kLowerDeckY / 2, -half - kRampLength / 2};
+    ramp.transform().SetLocalPosition({0, kLowerDeckY / 2, -half - kRampLength / 2});
     // The wedge rises towards its own +z, which is the deck's edge here.
     if (drivable) {
         // Stowed: folded up against the rear of the decks.
-        ramp.transform().localPosition = {0, kLowerDeckY + 1.6f, -half - 0.4f};
+        ramp.transform().SetLocalPosition({0, kLowerDeckY + 1.6f, -half - 0.4f});
         ramp.transform().SetLocalEulerAngles({-80, 0, 0});
     } else {
         // The sloped surface as a thin box tilted to the ramp's angle.
         const float angle = glm::degrees(std::atan2(kLowerDeckY, kRampLength));
         const float slopeLength = std::sqrt(kLowerDeckY * kLowerDeckY + kRampLength * kRampLength);
         SceneObject& surface = world.CreateObject("RampSurface", &root);
-        surface.transform().localPosition = {0, kLowerDeckY / 2 - 0.1f, -half - kRampLength / 2};
+        surface.transform().SetLocalPosition({0, kLowerDeckY / 2 - 0.1f, -half - kRampLength / 2});
         surface.transform().SetLocalEulerAngles({-angle, 0, 0});
         surface.AddComponent<BoxCollider>(Vec3{kWidth * 0.9f, 0.2f, slopeLength});
     }
@@ -189,8 +189,8 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
         for (float side : {-1.0f, 1.0f})
             AddBox(platformMesh, {0.1f, 0.3f, 5.2f}, {side * kWidth * 0.44f, 0.2f, 0}, kDark);
         SceneObject& deck = Part(world, lifter, "Platform", std::move(platformMesh));
-        deck.transform().localPosition = {0, -0.08f, 0};
-        lifter.transform().localPosition = {0, kLowerDeckY, 0};
+        deck.transform().SetLocalPosition({0, -0.08f, 0});
+        lifter.transform().SetLocalPosition({0, kLowerDeckY, 0});
         if (drivable) {
             // Locked: the platform is part of the lower deck.
             AddCollider(world, lifter, "LockedPlatform", {kWidth, 0.3f, 5.2f}, {0, -0.15f, 0});
@@ -236,8 +236,8 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
         SceneObject& point = world.CreateObject("LifterPoint" + std::to_string(i), &root);
         point.SetTag("LifterPoint");
         const float y = i == 4 || i == 1 || i == 7 ? kUpperDeckY + 0.1f : kLowerDeckY + 0.6f + 0.3f * i;
-        point.transform().localPosition = {0, y, 0};
-        point.AddComponent<BoxCollider>(Vec3{1.2f, 0.3f, 1.2f}).isTrigger = true;
+        point.transform().SetLocalPosition({0, y, 0});
+        point.AddComponent<BoxCollider>(Vec3{1.2f, 0.3f, 1.2f}).SetTrigger(true);
         Mesh ring = MeshBuilder::Cylinder(1.3f, 0.04f, 24, Color::Hex(0x4cc9f0, 0.6f), true);
         auto marker = Material::Create(ShaderKind::Transparent, Color::Hex(0x4cc9f0, 0.55f), "LifterPointMarker");
         SceneObject& visual = world.CreateObject("Marker", &point);
@@ -247,13 +247,13 @@ CarCarrier CarCarrier::Build(World& world, const std::string& name, TovoVehicleD
     }
 
     SceneObject& cars = world.CreateObject("Cars", &root);
-    cars.transform().localPosition = {0, kUpperDeckY, 5.4f};
+    cars.transform().SetLocalPosition({0, kUpperDeckY, 5.4f});
     for (int car = 1; displayCars && car <= 5; ++car)
         CarModels::BuildDressed(world, car, CarLookRole::DisplaySlot1, looks, &cars).SetActive(false);
     truck.cars = &cars;
 
     SceneObject& rotateCam = world.CreateObject("RotateCam", &root);
-    rotateCam.transform().localPosition = {9.0f, 7.0f, -12.0f};
+    rotateCam.transform().SetLocalPosition({9.0f, 7.0f, -12.0f});
     rotateCam.transform().LookAt(rotateCam.transform().parent()->TransformPoint({0, 2.5f, 0}));
     rotateCam.AddComponent<Camera>();
     rotateCam.SetActive(false);

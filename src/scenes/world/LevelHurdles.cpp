@@ -118,7 +118,7 @@ void LevelHurdles::Build(World& world, SceneObject& set, int level, const WorldL
             const Vec3 along = route[i + 1] - route[i];
             Vec3 step = glm::normalize(Vec3{along.x, 0, along.z}) * (3.0f * k);
             SceneObject& obj = world.CreateObject("Cone", &set);
-            obj.transform().localPosition = at + step + Vec3{0, 0.02f, 0};
+            obj.transform().SetLocalPosition(at + step + Vec3{0, 0.02f, 0});
             obj.AddComponent<MeshRenderer>(cone, propMaterial);
             obj.AddComponent<BoxCollider>(Vec3{0.45f, 0.75f, 0.45f}, Vec3{0, 0.375f, 0});
             obj.AddComponent<Rigidbody>(4.0f);
@@ -142,8 +142,8 @@ void LevelHurdles::Build(World& world, SceneObject& set, int level, const WorldL
         barriers.Add(0, MeshBuilder::Box({0.1f, 0.6f, 0.1f}, Color::Hex(0x4A4A4A)), PropMeshes::Place(at + Vec3{0, 0.3f, 0}, yaw) * glm::translate(Mat4(1.0f), Vec3{0, 0, -1.3f}));
         barriers.Add(0, MeshBuilder::Box({0.1f, 0.6f, 0.1f}, Color::Hex(0x4A4A4A)), PropMeshes::Place(at + Vec3{0, 0.3f, 0}, yaw) * glm::translate(Mat4(1.0f), Vec3{0, 0, 1.3f}));
         SceneObject& obj = world.CreateObject("Barrier", &set);
-        obj.transform().localPosition = at;
-        obj.transform().localRotation = AngleAxisDegrees(yaw, kUp);
+        obj.transform().SetLocalPosition(at);
+        obj.transform().SetLocalRotation(AngleAxisDegrees(yaw, kUp));
         obj.AddComponent<BoxCollider>(Vec3{0.3f, 1.1f, 3.0f}, Vec3{0, 0.55f, 0});
     }
     barriers.Emit(world, set, "Barriers", {propMaterial});

@@ -187,8 +187,8 @@ void AddRailCollider(World& world, SceneObject& parent, Vec3 a, Vec3 b) {
     const float len = glm::length(d);
     if (len < 0.1f) return;
     SceneObject& rail = world.CreateObject("Railing", &parent);
-    rail.transform().localPosition = (a + b) * 0.5f;
-    rail.transform().localRotation = LookRotation(d / len);
+    rail.transform().SetLocalPosition((a + b) * 0.5f);
+    rail.transform().SetLocalRotation(LookRotation(d / len));
     rail.AddComponent<BoxCollider>(Vec3{0.3f, 1.3f, len + 0.2f}, Vec3{0, 0.55f, 0});
 }
 
@@ -289,8 +289,8 @@ void BuildAreas(World& world, SceneObject& root, const WorldLayout& layout, cons
     PropMeshes::Batcher paint(4096.0f);
     for (const FlatArea& a : layout.areas()) {
         SceneObject& object = world.CreateObject(a.name, &areasRoot);
-        object.transform().localPosition = {a.centre.x, a.height, a.centre.y};
-        object.transform().localRotation = AngleAxisDegrees(a.yawDegrees, kUp);
+        object.transform().SetLocalPosition({a.centre.x, a.height, a.centre.y});
+        object.transform().SetLocalRotation(AngleAxisDegrees(a.yawDegrees, kUp));
         const Vec2 h = a.halfSize;
         // The slab's top is the area's height exactly: wheels rest on this collider.
         if (a.round) {
@@ -371,10 +371,10 @@ void BuildWater(World& world, SceneObject& root, const WorldLayout& layout, cons
     auto trigger = [&](SceneObject& body, Vec3 centre, float yaw, Vec3 size) {
         SceneObject& t = world.CreateObject("WaterTrigger", &body);
         t.SetTag("Water");
-        t.transform().localPosition = centre;
-        t.transform().localRotation = AngleAxisDegrees(yaw, kUp);
+        t.transform().SetLocalPosition(centre);
+        t.transform().SetLocalRotation(AngleAxisDegrees(yaw, kUp));
         auto& box = t.AddComponent<BoxCollider>(size);
-        box.isTrigger = true;
+        box.SetTrigger(true);
     };
     for (const WaterBody& w : layout.water()) {
         SceneObject& body = world.CreateObject(w.name, &waterRoot);

@@ -16,7 +16,7 @@ void BuildWorldPreviewScene(World& world) {
     BuildWorldMap(world, map);
 
     SceneObject& sun = world.CreateObject("Sun");
-    sun.transform().localRotation = EulerDegrees(50.0f, -35.0f, 0.0f);
+    sun.transform().SetLocalRotation(EulerDegrees(50.0f, -35.0f, 0.0f));
     Light& light = sun.AddComponent<Light>();
     light.intensity = 1.1f;
 
@@ -35,7 +35,7 @@ void BuildWorldPreviewScene(World& world) {
 
     SceneObject& cam = world.CreateObject("PreviewCamera");
     cam.SetTag("MainCamera");
-    cam.transform().localPosition = {-120.0f, 230.0f, -330.0f};
+    cam.transform().SetLocalPosition({-120.0f, 230.0f, -330.0f});
     cam.transform().LookAt({-200.0f, 0.0f, 40.0f});
     Camera& camera = cam.AddComponent<Camera>();
     camera.farClipPlane = 2500.0f;

@@ -126,8 +126,8 @@ void AddBuilding(World& world, SceneObject& colliders, const WorldLayout& layout
         b.walls.Add(0, MeshBuilder::Box(box, tint, 0.25f), PropMeshes::Place(centre, yaw));
     }
     SceneObject& col = world.CreateObject("Building", &colliders);
-    col.transform().localPosition = centre;
-    col.transform().localRotation = AngleAxisDegrees(yaw, kUp);
+    col.transform().SetLocalPosition(centre);
+    col.transform().SetLocalRotation(AngleAxisDegrees(yaw, kUp));
     col.AddComponent<BoxCollider>(box);
 }
 
@@ -166,8 +166,8 @@ void WorldProps::AddParkedCar(World& world, SceneObject& parent, Vec3 position, 
     car.submeshes.clear();
     car.MarkModified();
     SceneObject& object = world.CreateObject("ParkedCar", &parent);
-    object.transform().localPosition = position;
-    object.transform().localRotation = AngleAxisDegrees(yawDegrees, kUp);
+    object.transform().SetLocalPosition(position);
+    object.transform().SetLocalRotation(AngleAxisDegrees(yawDegrees, kUp));
     static const auto material = Material::Create(ShaderKind::Lit, Color::White(), "ParkedCar");
     object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(car)), material);
     object.AddComponent<BoxCollider>(Vec3{1.9f, 1.6f, 4.3f}, Vec3{0, 0.8f, 0});
@@ -294,8 +294,8 @@ void WorldProps::Build(World& world, SceneObject& root, const WorldLayout& layou
                     const Vec3 d = last - runStart;
                     if (glm::length(d) > 0.5f) {
                         SceneObject& f = world.CreateObject("Fence", &fences);
-                        f.transform().localPosition = (runStart + last) * 0.5f;
-                        f.transform().localRotation = LookRotation(glm::normalize(Vec3{d.x, 0, d.z}));
+                        f.transform().SetLocalPosition((runStart + last) * 0.5f);
+                        f.transform().SetLocalRotation(LookRotation(glm::normalize(Vec3{d.x, 0, d.z})));
                         f.AddComponent<BoxCollider>(Vec3{0.3f, 1.8f, glm::length(d)}, Vec3{0, 0.9f, 0});
                     }
                     inRun = false;
@@ -344,7 +344,7 @@ void WorldProps::Build(World& world, SceneObject& root, const WorldLayout& layou
             }
             if (!edge && layout.NearestRoad(px, pz, 30.0f).road >= 0) {
                 SceneObject& t = world.CreateObject("Tree", &treeColliders);
-                t.transform().localPosition = {px, g, pz};
+                t.transform().SetLocalPosition({px, g, pz});
                 t.AddComponent<BoxCollider>(Vec3{0.6f * size, 4.0f, 0.6f * size}, Vec3{0, 2.0f, 0});
             }
         }

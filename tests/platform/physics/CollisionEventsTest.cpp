@@ -46,7 +46,7 @@ TEST(CollisionEvents, KinematicBodiesDoNotCollideWithEachOtherOrTheStaticWorld) 
     SceneObject& b = t.Box("B", {0.5f, 0.4f, 0}, {1, 1, 1}, 1, true);
     auto& aLog = a.AddComponent<EventRecorder>();
     t.Frames(10);
-    b.transform().localPosition.x = 0.2f;
+    b.transform().SetLocalPosition({0.2f, 0.4f, 0});
     t.Frames(10);
     EXPECT_TRUE(aLog.entries.empty());
     EXPECT_TRUE(groundLog.entries.empty());

@@ -39,7 +39,7 @@ struct PhysicsTestWorld {
 
     SceneObject& Ground(float size = 200.0f) {
         SceneObject& g = world.CreateObject("Ground");
-        g.transform().localPosition = {0, -0.5f, 0};
+        g.transform().SetLocalPosition({0, -0.5f, 0});
         g.AddComponent<BoxCollider>(Vec3{size, 1, size});
         return g;
     }
@@ -47,7 +47,7 @@ struct PhysicsTestWorld {
     SceneObject& Box(const std::string& name, const Vec3& position, const Vec3& size = {1, 1, 1}, float mass = 1.0f,
                      bool kinematic = false) {
         SceneObject& o = world.CreateObject(name);
-        o.transform().localPosition = position;
+        o.transform().SetLocalPosition(position);
         o.AddComponent<Rigidbody>(mass, kinematic);
         o.AddComponent<BoxCollider>(size);
         return o;
@@ -55,10 +55,10 @@ struct PhysicsTestWorld {
 
     SceneObject& Trigger(const std::string& name, const Vec3& position, const Vec3& size) {
         SceneObject& o = world.CreateObject(name);
-        o.transform().localPosition = position;
+        o.transform().SetLocalPosition(position);
         o.SetTag(name);
         auto& box = o.AddComponent<BoxCollider>(size);
-        box.isTrigger = true;
+        box.SetTrigger(true);
         return o;
     }
 };

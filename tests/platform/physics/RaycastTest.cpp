@@ -40,9 +40,9 @@ TEST(Raycast, StaticCollidersAndTriggersMovedAfterStandingStillAreFoundWhereThey
         float x;  // where the box's centre ends up
     };
     const Move moves[] = {
-        {"its position", [](SceneObject& box, SceneObject&, SceneObject&) { box.transform().localPosition.x = 20; }, 20},
+        {"its position", [](SceneObject& box, SceneObject&, SceneObject&) { box.transform().SetLocalPosition({20, 2, 0}); }, 20},
         {"Translate", [](SceneObject& box, SceneObject&, SceneObject&) { box.transform().Translate({-15, 0, 0}); }, -15},
-        {"its parent", [](SceneObject&, SceneObject& holder, SceneObject&) { holder.transform().localPosition.x = 30; }, 30},
+        {"its parent", [](SceneObject&, SceneObject& holder, SceneObject&) { holder.transform().SetLocalPosition({30, 0, 0}); }, 30},
         {"a new parent", [](SceneObject& box, SceneObject&, SceneObject& shelf) { box.transform().SetParent(&shelf.transform(), false); }, -40},
     };
     for (bool sync : {false, true})
@@ -51,10 +51,10 @@ TEST(Raycast, StaticCollidersAndTriggersMovedAfterStandingStillAreFoundWhereThey
                 PhysicsTestWorld t;
                 SceneObject& holder = t.world.CreateObject("Holder");
                 SceneObject& shelf = t.world.CreateObject("Shelf");
-                shelf.transform().localPosition = {-40, 0, 0};
+                shelf.transform().SetLocalPosition({-40, 0, 0});
                 SceneObject& box = t.world.CreateObject("Box", &holder);
-                box.transform().localPosition = {0, 2, 0};
-                box.AddComponent<BoxCollider>(Vec3{2, 2, 2}).isTrigger = trigger;
+                box.transform().SetLocalPosition({0, 2, 0});
+                box.AddComponent<BoxCollider>(Vec3{2, 2, 2}).SetTrigger(trigger);
                 t.Frames(30);
                 const auto down = [&](float x) { return t.physics.Raycast({x, 10, 0}, {0, -1, 0}, 100, kAllLayers, trigger); };
                 ASSERT_TRUE(down(0)) << m.how;
@@ -67,7 +67,7 @@ TEST(Raycast, StaticCollidersAndTriggersMovedAfterStandingStillAreFoundWhereThey
                 EXPECT_FALSE(down(0)) << m.how << ": not left behind";
                 // Still again, then scaled: it grows where it stands.
                 t.Frames(10);
-                box.transform().localScale = {1, 2, 1};
+                box.transform().SetLocalScale({1, 2, 1});
                 t.Frame();
                 ASSERT_TRUE(down(m.x)) << m.how;
                 EXPECT_NEAR(down(m.x)->distance, 6.0f, 1e-3f) << m.how << ": scaled";
@@ -80,7 +80,7 @@ TEST(Raycast, LayerMaskSkipsOtherLayers) {
     ground.layer = 0;
     SceneObject& roof = t.world.CreateObject("Roof");
     roof.layer = 3;
-    roof.transform().localPosition = {0, 5, 0};
+    roof.transform().SetLocalPosition({0, 5, 0});
     roof.AddComponent<BoxCollider>(Vec3{10, 1, 10});
     auto all = t.physics.Raycast({0, 10, 0}, {0, -1, 0}, 100);
     ASSERT_TRUE(all);
@@ -98,15 +98,15 @@ TEST(Raycast, HitsScaledTriangleMeshesWhereTheyAre) {
     mesh->vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
     mesh->indices = {0, 2, 1, 0, 3, 2};
     SceneObject& road = t.world.CreateObject("Road");
-    road.transform().localPosition = {100, 2, 0};
-    road.transform().localScale = {20, 1, 20};
+    road.transform().SetLocalPosition({100, 2, 0});
+    road.transform().SetLocalScale({20, 1, 20});
     road.AddComponent<MeshCollider>(mesh);
     auto hit = t.physics.Raycast({108, 10, 8}, {0, -1, 0}, 100);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, 2.0f, 1e-3f);
     EXPECT_FALSE(t.physics.Raycast({112, 10, 0}, {0, -1, 0}, 100)) << "outside the scaled quad";
     // Hidden by a zero scale: not there at all.
-    road.transform().localScale = {0, 0, 0};
+    road.transform().SetLocalScale({0, 0, 0});
     t.Frame();
     EXPECT_FALSE(t.physics.Raycast({108, 10, 8}, {0, -1, 0}, 100));
 }

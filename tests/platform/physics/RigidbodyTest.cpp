@@ -147,7 +147,7 @@ TEST(Rigidbody, MovingTheTransformOfADynamicBodyMovesTheBody) {
     body.useGravity = false;
     body.SetVelocity({1, 0, 0});
     t.Frame();
-    o.transform().localPosition = {50, 0, 0};
+    o.transform().SetLocalPosition({50, 0, 0});
     t.Frame();
     EXPECT_NEAR(o.transform().position().x, 50 + 1.0f / 60.0f, 1e-4f);
     EXPECT_NEAR(body.velocity().x, 1.0f, 1e-4f);
@@ -157,14 +157,14 @@ TEST(Rigidbody, StaticColliderFollowsItsMovingParent) {
     PhysicsTestWorld t;
     SceneObject& truck = t.world.CreateObject("DummyTruck");
     SceneObject& deck = t.world.CreateObject("Deck", &truck);
-    deck.transform().localPosition = {0, 1, 0};
+    deck.transform().SetLocalPosition({0, 1, 0});
     deck.AddComponent<BoxCollider>(Vec3{4, 0.2f, 8});
     SceneObject& crate = t.Box("Crate", {0, 1.6f, 0});
     t.Seconds(1.0f);
     ASSERT_NEAR(crate.transform().position().y, 1.6f, 0.02f);
     // The truck slides along; the deck carries the crate with it through friction.
     for (int i = 0; i < 120; ++i) {
-        truck.transform().localPosition.z += 0.02f;  // 1.2 m/s
+        truck.transform().Translate({0, 0, 0.02f}, false);  // 1.2 m/s
         t.Frame();
     }
     EXPECT_GT(crate.transform().position().z, 1.5f);
@@ -189,7 +189,7 @@ TEST(Rigidbody, DynamicMeshColliderUsesItsConvexHull) {
     mesh->vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0, 0.5f}, {0, 1, 0}};
     mesh->indices = {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0};
     SceneObject& rock = t.world.CreateObject("Rock");
-    rock.transform().localPosition = {0, 2, 0};
+    rock.transform().SetLocalPosition({0, 2, 0});
     rock.AddComponent<Rigidbody>(5.0f);
     rock.AddComponent<MeshCollider>(mesh);
     t.Seconds(2.0f);
@@ -219,10 +219,10 @@ TEST(PhysicsWorld, OrderOfCreationDoesNotMatter) {
     World world;
     world.MakeCurrent();
     SceneObject& ground = world.CreateObject("Ground");
-    ground.transform().localPosition = {0, -0.5f, 0};
+    ground.transform().SetLocalPosition({0, -0.5f, 0});
     ground.AddComponent<BoxCollider>(Vec3{50, 1, 50});
     SceneObject& box = world.CreateObject("Box");
-    box.transform().localPosition = {0, 2, 0};
+    box.transform().SetLocalPosition({0, 2, 0});
     box.AddComponent<Rigidbody>(1.0f);
     box.AddComponent<BoxCollider>();
     PhysicsWorld physics;  // made after the objects: it adopts them

@@ -28,7 +28,7 @@ TEST_P(TriggerCrossing, ReportsEnterStayExitInOrder) {
     auto& triggerLog = trigger.AddComponent<EventRecorder>();
 
     SceneObject& ball = t.world.CreateObject("Ball");
-    ball.transform().localPosition = {-5, 0, 0};
+    ball.transform().SetLocalPosition({-5, 0, 0});
     auto& body = ball.AddComponent<Rigidbody>(1.0f);
     body.useGravity = false;
     body.drag = tc.drag;
@@ -120,11 +120,11 @@ TEST(TriggerEvents, KinematicBodyAndMovedStaticColliderDoTouchTriggers) {
     auto& log = zone.AddComponent<EventRecorder>();
     SceneObject& car = t.Box("Traffic", {-5, 0, 0}, {1, 1, 1}, 1, true);
     SceneObject& load = t.world.CreateObject("Load");
-    load.transform().localPosition = {0, 0, 5};
+    load.transform().SetLocalPosition({0, 0, 5});
     load.AddComponent<BoxCollider>(Vec3{1, 1, 1});
     for (int i = 0; i < 60; ++i) {
-        car.transform().localPosition.x += 0.1f;   // kinematic, moved by its transform
-        load.transform().localPosition.z -= 0.1f;  // no body at all: static, then moving
+        car.transform().Translate({0.1f, 0, 0}, false);   // kinematic, moved by its transform
+        load.transform().Translate({0, 0, -0.1f}, false);  // no body at all: static, then moving
         t.Frame();
     }
     EXPECT_EQ(log.Count("enter", "Traffic"), 1);
@@ -139,10 +139,10 @@ TEST(TriggerEvents, CompoundBodyReportsTheChildColliderThatTouched) {
     auto& body = truck.AddComponent<Rigidbody>(10.0f);
     body.useGravity = false;
     SceneObject& cab = t.world.CreateObject("Cab", &truck);
-    cab.transform().localPosition = {0, 0, 0};
+    cab.transform().SetLocalPosition({0, 0, 0});
     cab.AddComponent<BoxCollider>(Vec3{1, 1, 1});
     SceneObject& trailer = t.world.CreateObject("Trailer", &truck);
-    trailer.transform().localPosition = {0, 0, -6};
+    trailer.transform().SetLocalPosition({0, 0, -6});
     trailer.AddComponent<BoxCollider>(Vec3{1, 1, 1});
     auto& truckLog = truck.AddComponent<EventRecorder>();
     body.SetVelocity({0, 0, 3});

@@ -29,7 +29,7 @@ protected:
     void Tick(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) world.RunFrame(dt);
     }
-    float DeckY() const { return deck->transform().localPosition.y; }
+    float DeckY() const { return deck->transform().localPosition().y; }
 
     World world;
     SceneObject* root = nullptr;

@@ -15,8 +15,8 @@ protected:
         world.MakeCurrent();
         Screen::SetSize(1280, 720);
         SceneObject& o = world.CreateObject("Cam");
-        o.transform().localPosition = {10, 2, -5};
-        o.transform().localRotation = EulerDegrees(0, 90, 0);  // looking along +x
+        o.transform().SetLocalPosition({10, 2, -5});
+        o.transform().SetLocalRotation(EulerDegrees(0, 90, 0));  // looking along +x
         camera = &o.AddComponent<Camera>();
     }
     World world;

@@ -32,13 +32,13 @@ protected:
         World::BuildScope scope(world);
         SceneObject& camObject = world.CreateObject("Camera");
         camObject.SetTag("MainCamera");
-        camObject.transform().localPosition = {0, 6, -14};
-        camObject.transform().localRotation = EulerDegrees(20, 0, 0);
+        camObject.transform().SetLocalPosition({0, 6, -14});
+        camObject.transform().SetLocalRotation(EulerDegrees(20, 0, 0));
         camera = &camObject.AddComponent<Camera>();
         SceneObject& sunObject = world.CreateObject("Sun");
         // Down at 60 degrees towards the camera: the box's shadow falls on the ground in
         // front of it, from z = -2.9 to 0.6 under x = -1.5 .. 1.5.
-        sunObject.transform().localRotation = EulerDegrees(60, 180, 0);
+        sunObject.transform().SetLocalRotation(EulerDegrees(60, 180, 0));
         sun = &sunObject.AddComponent<Light>();
         sun->shadowStrength = 1.0f;
         SceneObject& ground = world.CreateObject("Ground");
@@ -46,7 +46,7 @@ protected:
                                           Material::Create(ShaderKind::Lit, Color::Hex(0xB0B0B0)))
             .castShadows = false;
         box = &world.CreateObject("Box");
-        box->transform().localPosition = {0, 2, 0};
+        box->transform().SetLocalPosition({0, 2, 0});
         box->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({3, 1, 3})),
                                         Material::Create(ShaderKind::Lit, Color::Hex(0xD03020)));
     }
@@ -99,7 +99,7 @@ TEST_F(SceneRender, CastersOfOneMeshShareADrawAndEachCastsItsShadow) {
         World::BuildScope scope(world);
         for (float x : xs) {
             SceneObject& b = world.CreateObject("Box");
-            b.transform().localPosition = {x, 2, 0};
+            b.transform().SetLocalPosition({x, 2, 0});
             // Each its own colour: a material makes no difference to a shadow.
             b.AddComponent<MeshRenderer>(shared, Material::Create(ShaderKind::Lit, Color{0.3f + 0.2f * (x + 5) / 5, 0.2f, 0.2f}));
         }
@@ -157,7 +157,7 @@ TEST_F(SceneRender, AShadowMeshCastsInPlaceOfTheDrawnMesh) {
 }
 
 TEST_F(SceneRender, SkyIsDarkerAndBluerOverheadThanAtTheHorizon) {
-    camera->transform().localRotation = EulerDegrees(-15, 0, 0);  // the horizon low on the screen
+    camera->transform().SetLocalRotation(EulerDegrees(-15, 0, 0));  // the horizon low on the screen
     const std::vector<uint8_t> px = Draw();
     const Color top = PixelAt(px, device->width(), 640, 2);
     const Color horizon = See(px, {0, 30, 900});  // just above it
@@ -166,7 +166,7 @@ TEST_F(SceneRender, SkyIsDarkerAndBluerOverheadThanAtTheHorizon) {
 }
 
 TEST_F(SceneRender, SkyExposureBrightensTheSky) {
-    camera->transform().localRotation = EulerDegrees(-30, 0, 0);
+    camera->transform().SetLocalRotation(EulerDegrees(-30, 0, 0));
     const Color normal = PixelAt(Draw(), device->width(), 640, 200);
     sky->SetFloat("_Exposure", 1.4f);
     const Color flash = PixelAt(Draw(), device->width(), 640, 200);
@@ -174,7 +174,7 @@ TEST_F(SceneRender, SkyExposureBrightensTheSky) {
 }
 
 TEST_F(SceneRender, SkyRotationTurnsTheCloudsAboutTheVertical) {
-    camera->transform().localRotation = EulerDegrees(-50, 0, 0);  // up into the clouds
+    camera->transform().SetLocalRotation(EulerDegrees(-50, 0, 0));  // up into the clouds
     sky->SetFloat("_CloudCover", 0.6f);
     auto skyPixels = [&](float degrees) {
         sky->SetFloat("_Rotation", degrees);
@@ -209,7 +209,7 @@ TEST_F(SceneRender, CulledAndDisabledRenderersDrawNothing) {
     renderer.Render(world);
     EXPECT_LT(renderer.stats().drawCalls, both);
     box->GetComponent<MeshRenderer>()->SetEnabled(true);
-    box->transform().localPosition = {0, 2, -40};  // behind the camera
+    box->transform().SetLocalPosition({0, 2, -40});  // behind the camera
     renderer.Render(world);
     EXPECT_GE(renderer.stats().culled, 1);
 }

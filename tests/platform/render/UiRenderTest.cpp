@@ -246,7 +246,7 @@ TEST_F(UiRender, OpaquePanelsHideTheSceneOnlyWhereNothingShowsThrough) {
     cam.clearFlags = CameraClearFlags::SolidColor;
     cam.backgroundColor = Color::Hex(0xFF0000);
     SceneObject& wall = world.CreateObject("Wall");
-    wall.transform().localPosition = {0, 0, 10};
+    wall.transform().SetLocalPosition({0, 0, 10});
     wall.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({100, 100, 1})),
                                     Material::Create(ShaderKind::Unlit, Color::White()));
     Box("Panel", 100, 100, 400, 300, Color::Hex(0x203040)).cornerRadius = 40;
@@ -265,7 +265,7 @@ TEST_F(UiRender, InsideOpaquePanelsUiDrawsFirstYetKeepsItsOrder) {
     SceneObject& camObject = world.CreateObject("Camera");
     camObject.AddComponent<Camera>().clearFlags = CameraClearFlags::Depth;
     SceneObject& wall = world.CreateObject("Wall");
-    wall.transform().localPosition = {0, 0, 10};
+    wall.transform().SetLocalPosition({0, 0, 10});
     wall.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({100, 100, 1})),
                                     Material::Create(ShaderKind::Unlit, Color::White()));
     Box("Panel", 100, 100, 400, 300, Color::Hex(0x203040)).cornerRadius = 20;

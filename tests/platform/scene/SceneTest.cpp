@@ -132,10 +132,10 @@ TEST_F(SceneTest, ActiveDuplicateNameWinsOverInactiveOne) {
 
 TEST_F(SceneTest, ReparentKeepsWorldPoseAndRefreshesActivity) {
     SceneObject& a = world.CreateObject("a");
-    a.transform().localPosition = {10, 0, 0};
+    a.transform().SetLocalPosition({10, 0, 0});
     a.transform().SetLocalEulerAngles({0, 90, 0});
     SceneObject& b = world.CreateObject("b");
-    b.transform().localPosition = {10, 0, 5};
+    b.transform().SetLocalPosition({10, 0, 5});
     b.transform().SetParent(&a.transform());
     const Vec3 p = b.transform().position();
     EXPECT_NEAR(p.x, 10, 1e-4);
@@ -160,24 +160,25 @@ TEST_F(SceneTest, WorldVersionMovesWithEveryWriteThatCanMoveTheObject) {
         std::function<void()> apply;
         bool moves;
     };
+    const auto nudge = [](SceneObject& o, const Vec3& by) { o.transform().SetLocalPosition(o.transform().localPosition() + by); };
     const Write writes[] = {
         {"nothing", [] {}, false},
-        {"own position", [&] { leaf.transform().localPosition.x += 1; }, true},
+        {"own position", [&] { nudge(leaf, {1, 0, 0}); }, true},
         {"own rotation", [&] { leaf.transform().SetLocalEulerAngles({0, 30, 0}); }, true},
-        {"own scale", [&] { leaf.transform().localScale = {2, 2, 2}; }, true},
+        {"own scale", [&] { leaf.transform().SetLocalScale({2, 2, 2}); }, true},
         {"world position", [&] { leaf.transform().SetPosition({4, 5, 6}); }, true},
         {"parent's rotation", [&] { mid.transform().Rotate({0, 10, 0}); }, true},
-        {"grandparent's position", [&] { root.transform().localPosition.y = 3; }, true},
-        {"a stranger's position", [&] { other.transform().localPosition.z = 9; }, false},
+        {"grandparent's position", [&] { nudge(root, {0, 3, 0}); }, true},
+        {"a stranger's position", [&] { nudge(other, {0, 0, 9}); }, false},
         {"new parent", [&] { leaf.transform().SetParent(&other.transform()); }, true},
-        {"the new parent's scale", [&] { other.transform().localScale = {1, 3, 1}; }, true},
-        {"the old parent's position", [&] { mid.transform().localPosition.x = -2; }, false},
+        {"the new parent's scale", [&] { other.transform().SetLocalScale({1, 3, 1}); }, true},
+        {"the old parent's position", [&] { nudge(mid, {-2, 0, 0}); }, false},
         {"the old parent destroyed", [&] { world.DestroyImmediate(mid); }, false},
         {"a parent made in the freed slot",
          [&] { leaf.transform().SetParent(&world.CreateObject("mid again", &root).transform(), false); }, true},
         {"written and written back", [&] {
-             leaf.transform().localPosition.x += 1;
-             leaf.transform().localPosition.x -= 1;
+             nudge(leaf, {1, 0, 0});
+             nudge(leaf, {-1, 0, 0});
          }, false},
     };
     uint64_t last = leaf.transform().WorldVersion();

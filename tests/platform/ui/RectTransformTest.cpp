@@ -91,11 +91,11 @@ TEST_F(UiTest, ChildLaysOutInsideParentAndParentScaleCarriesOver) {
     EXPECT_NEAR(rt.Size().x, 180, 1e-3f);
 
     // Halving the panel about its centre halves the child and pulls it towards the centre.
-    panel.transform().localScale = {0.5f, 0.5f, 1};
+    panel.transform().SetLocalScale({0.5f, 0.5f, 1});
     ExpectRect(rt.ScreenRect(), {545, 315, 90, 90}, "scaled with the panel");
 
     // Scale 0 collapses the rect: nothing left to draw or to hit.
-    panel.transform().localScale = {0, 0, 1};
+    panel.transform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(rt.ScreenRect().Contains(rt.ScreenCenter()));
 }
 
@@ -105,11 +105,11 @@ TEST_F(UiTest, LocalPositionMirrorsAnchoredPositionBothWays) {
     SceneObject& o = world.CreateObject("panel", canvasObject);
     auto& rt = o.AddComponent<RectTransform>();
     rt.SetPoint({0.5f, 1}, {0, -100}, {300, 100});
-    EXPECT_NEAR(o.transform().localPosition.y, 260, 1e-3f);
+    EXPECT_NEAR(o.transform().localPosition().y, 260, 1e-3f);
     EXPECT_NEAR(rt.LocalPosition().y, 260, 1e-3f);
 
     // Game code writes the local position directly: the rect follows.
-    o.transform().localPosition.y = 0;
+    o.transform().SetLocalPosition({o.transform().localPosition().x, 0, o.transform().localPosition().z});
     EXPECT_NEAR(rt.ScreenCenter().y, 360, 1e-3f);
     EXPECT_NEAR(rt.anchoredPosition.y, -360, 1e-3f) << "adopted at the read above";
 
@@ -146,7 +146,7 @@ TEST_F(UiTest, TweenOnLocalYSlidesThePanel) {
     Tween::Move(o, settings);
     for (int i = 0; i < 40; ++i) Frame(1.0f / 60);
 
-    EXPECT_NEAR(o.transform().localPosition.y, 245, 1e-3f);
+    EXPECT_NEAR(o.transform().localPosition().y, 245, 1e-3f);
     EXPECT_NEAR(rt.ScreenCenter().y, 360 - 245, 1e-3f);
     EXPECT_NEAR(rt.anchoredPosition.y, 245, 1e-3f);
 }

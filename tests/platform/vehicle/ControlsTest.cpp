@@ -114,7 +114,7 @@ TEST(SteeringWheel, ShowsTheKeysSteeringOnItsRimWithoutSteeringItself) {
     SceneObject& rim = t.world.CreateObject("Rim", &o);
     auto& wheel = o.AddComponent<SteeringWheel>();
     wheel.rim = Ref<SceneObject>(rim);
-    const auto rimTurn = [&rim] { return -ToEulerDegrees(rim.transform().localRotation).z; };
+    const auto rimTurn = [&rim] { return -ToEulerDegrees(rim.transform().localRotation()).z; };
 
     wheel.ShowHeld(1);  // the right arrow key
     t.Seconds(0.5f);
@@ -192,7 +192,7 @@ TEST_P(SpringArm, SwingsClearOfWhatStandsAroundTheCarAndComesBackGently) {
     DriveTestWorld t;
     SceneObject& car = t.Car();
     SceneObject& obstacle = t.world.CreateObject("Obstacle");
-    obstacle.transform().localPosition = c.obstacleAt;
+    obstacle.transform().SetLocalPosition(c.obstacleAt);
     obstacle.AddComponent<BoxCollider>(c.obstacleSize);
     SceneObject& camObject = t.world.CreateObject("MainCamera");
     camObject.AddComponent<Camera>();
@@ -287,7 +287,7 @@ TEST(Minimap, AGoalOffTheMapGetsAPointerOnTheRimTowardsIt) {
         {"ahead and to the left, off the corner", {120, 0, 60}, true, {-42, 84}, 26.565f},
     };
     for (const Case& c : cases) {
-        goal.transform().localPosition = c.goalAt;
+        goal.transform().SetLocalPosition(c.goalAt);
         t.Frame();
         EXPECT_EQ(map.pointingAtGoal(), c.pointer) << c.name;
         EXPECT_EQ(pointer.activeSelf(), c.pointer) << c.name;
@@ -295,7 +295,7 @@ TEST(Minimap, AGoalOffTheMapGetsAPointerOnTheRimTowardsIt) {
         const Vec2 at = pointer.GetComponent<RectTransform>()->anchoredPosition;
         EXPECT_NEAR(at.x, c.rim.x, 0.05f) << c.name;
         EXPECT_NEAR(at.y, c.rim.y, 0.05f) << c.name;
-        const Vec3 tip = pointer.transform().GetChild(0)->localRotation * Vec3{0, 1, 0};
+        const Vec3 tip = pointer.transform().GetChild(0)->localRotation() * Vec3{0, 1, 0};
         const float turn = glm::degrees(std::atan2(-tip.x, tip.y));
         EXPECT_NEAR(std::abs(DeltaAngle(turn, c.turnDegrees)), 0, 0.01f) << c.name;
     }

@@ -129,8 +129,8 @@ TEST(VehicleDriving, WithoutControlThrottleIsIgnoredAndTheBrakesHoldOnASlope) {
     DriveTestWorld t;
     // A 12° slope under the car.
     SceneObject& slope = t.world.CreateObject("Slope");
-    slope.transform().localPosition = {0, 20, 50};
-    slope.transform().localRotation = AngleAxisDegrees(-12, kRight);
+    slope.transform().SetLocalPosition({0, 20, 50});
+    slope.transform().SetLocalRotation(AngleAxisDegrees(-12, kRight));
     slope.AddComponent<BoxCollider>(Vec3{20, 1, 40});
     SceneObject& flatCar = t.Car({-100, 0, 0});
     SceneObject& slopeCar = VehicleBuilder::Car(t.world, "SlopeCar", {0, 0, 0}, 0);
@@ -164,9 +164,9 @@ TEST(VehicleDriving, VisualWheelsSpinAndSteer) {
     SceneObject& rearLeft = *c.wheelVisuals[2];
     // Rolling forwards turns the top of the wheel forwards: positive about x.
     EXPECT_GT(c.WheelSpinDegrees(2), 90.0f);
-    const Vec3 rearAxle = rearLeft.transform().localRotation * kRight;
+    const Vec3 rearAxle = rearLeft.transform().localRotation() * kRight;
     EXPECT_NEAR(rearAxle.x, 1.0f, 1e-3f) << "rear wheels do not steer";
-    const Vec3 frontAxle = frontLeft.transform().localRotation * kRight;
+    const Vec3 frontAxle = frontLeft.transform().localRotation() * kRight;
     EXPECT_NEAR(std::asin(-frontAxle.z) * kRadToDeg, c.steerAngleDegrees(), 0.5f);
     EXPECT_GT(c.steerAngleDegrees(), 10.0f);
     // The wheel sits on the ground: its centre at about its radius.

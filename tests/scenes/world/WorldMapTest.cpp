@@ -243,18 +243,18 @@ TEST_F(WorldMapBuilt, WaterTriggersLieUnderTheSurfaceAndOffEveryRoute) {
         int triggers = 0;
         for (platform::BoxCollider* box : body.GetComponentsInChildren<platform::BoxCollider>(true)) {
             EXPECT_EQ(box->gameObject().tag(), "Water");
-            EXPECT_TRUE(box->isTrigger);
+            EXPECT_TRUE(box->isTrigger());
             const platform::Transform& t = box->transform();
-            const Vec3 centre = t.TransformPoint(box->center);
-            const float top = centre.y + box->size.y * 0.5f;
+            const Vec3 centre = t.TransformPoint(box->center());
+            const float top = centre.y + box->size().y * 0.5f;
             EXPECT_LT(top, level);
             EXPECT_GT(top, level - 1.0f);
             ++triggers;
             for (int level = 1; level <= 10; ++level) {
                 for (const Vec3& p : LevelRoute(level)) {
-                    const Vec3 local = t.InverseTransformPoint(p) - box->center;
-                    const bool inside = std::fabs(local.x) <= box->size.x * 0.5f && std::fabs(local.y) <= box->size.y * 0.5f &&
-                                        std::fabs(local.z) <= box->size.z * 0.5f;
+                    const Vec3 local = t.InverseTransformPoint(p) - box->center();
+                    const bool inside = std::fabs(local.x) <= box->size().x * 0.5f && std::fabs(local.y) <= box->size().y * 0.5f &&
+                                        std::fabs(local.z) <= box->size().z * 0.5f;
                     EXPECT_FALSE(inside) << "level " << level << " waypoint at " << p.x << "," << p.z << " in " << body.name();
                 }
             }
