@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <epoxy/gl.h>
 
@@ -11,26 +12,52 @@ namespace platform {
 namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
-bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+// Where each texel of a level `to` texels long samples the level above it, `from` texels
+// long: the two parent texels and the 8-bit weight of the second. A texel centre maps to
+// ((x + 0.5) * from / to - 0.5) parent texels, rounded to the nearest 1/256 (ties to
+// even), as a bilinear sample with 8-bit weights places it. A side twice as long as its
+// level below is sampled exactly halfway between two parents.
+struct Tap {
+    int first, second, weight;
+};
+std::vector<Tap> Taps(int from, int to) {
+    std::vector<Tap> taps(static_cast<size_t>(to));
+    for (int x = 0; x < to; ++x) {
+        // 256ths of a parent texel, kept as a fraction over `to` so nothing is rounded twice.
+        const int64_t numerator = int64_t{2 * x + 1} * from * 128 - int64_t{128} * to;
+        int64_t fixed = numerator / to;
+        const int64_t twiceRemainder = 2 * (numerator - fixed * to);
+        if (twiceRemainder > to || (twiceRemainder == to && (fixed & 1))) ++fixed;
+        const int parent = static_cast<int>(fixed >> 8);
+        taps[static_cast<size_t>(x)] = {std::clamp(parent, 0, from - 1), std::clamp(parent + 1, 0, from - 1),
+                                        static_cast<int>(fixed & 255)};
+    }
+    return taps;
+}
 
-// The next smaller mip level of a power-of-two RGBA8 picture: each texel halfway
-// between its 2 x 2 parents, blended across and then down, each blend rounded. That is
-// the bilinear sample a software rasterizer's glGenerateMipmap takes at each texel,
-// value for value; it spares the driver a blit pipeline compiled at its first use,
-// which costs the first frame a tenth of a second.
+// The next smaller mip level of an RGBA8 picture, each side halved and rounded down:
+// a bilinear sample of the level above at every texel centre, blended across and then
+// down, each blend rounded. For sides that halve evenly that is the sample a software
+// rasterizer's glGenerateMipmap takes, value for value; making the levels here spares
+// the driver a blit pipeline compiled at its first use, which cost the first frame a
+// tenth of a second. An odd side's weights may differ from a driver's by a 256th.
 std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int w, int h) {
     const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    const std::vector<Tap> across = Taps(w, hw), down = Taps(h, hh);
     std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4);
-    const auto halfway = [](int a, int b) { return a + (((b - a) * 128 + 128) >> 8); };
+    const auto blend = [](int a, int b, int weight) { return a + (((b - a) * weight + 128) >> 8); };
     for (int y = 0; y < hh; ++y) {
-        // A side already 1 texel long is blended with itself.
-        const size_t row0 = static_cast<size_t>(2 * y) * w, row1 = static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w;
+        const Tap& v = down[static_cast<size_t>(y)];
+        const uint8_t* row0 = &src[static_cast<size_t>(v.first) * w * 4];
+        const uint8_t* row1 = &src[static_cast<size_t>(v.second) * w * 4];
+        uint8_t* dst = &out[static_cast<size_t>(y) * hw * 4];
         for (int x = 0; x < hw; ++x) {
-            const size_t x0 = static_cast<size_t>(2 * x), x1 = static_cast<size_t>(std::min(2 * x + 1, w - 1));
+            const Tap& u = across[static_cast<size_t>(x)];
+            const size_t x0 = static_cast<size_t>(u.first) * 4, x1 = static_cast<size_t>(u.second) * 4;
             for (size_t c = 0; c < 4; ++c) {
-                const int top = halfway(src[(row0 + x0) * 4 + c], src[(row0 + x1) * 4 + c]);
-                const int bottom = halfway(src[(row1 + x0) * 4 + c], src[(row1 + x1) * 4 + c]);
-                out[(static_cast<size_t>(y) * hw + x) * 4 + c] = static_cast<uint8_t>(halfway(top, bottom));
+                const int top = blend(row0[x0 + c], row0[x1 + c], u.weight);
+                const int bottom = blend(row1[x0 + c], row1[x1 + c], u.weight);
+                dst[static_cast<size_t>(x) * 4 + c] = static_cast<uint8_t>(blend(top, bottom, v.weight));
             }
         }
     }
@@ -102,7 +129,7 @@ uint32_t Texture::NativeId() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     }
     const bool mips = mipmaps && filter != TextureFilter::Point;
-    if (mips && PowerOfTwo(width_) && PowerOfTwo(height_) && !pixels_.empty()) {
+    if (mips && !pixels_.empty()) {
         std::vector<uint8_t> level = pixels_;
         for (int i = 1, w = width_, h = height_; w > 1 || h > 1; ++i) {
             level = HalfSize(level, w, h);
@@ -110,9 +137,7 @@ uint32_t Texture::NativeId() {
             h = std::max(1, h / 2);
             glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
         }
-    } else if (mips) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
+    }  // the 1 x 1 white stand-in is a whole chain as it is
     const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);

@@ -1,9 +1,11 @@
 // A texture makes its own mip levels on the CPU, so the driver never compiles its
 // generate-mipmap blit (a tenth of a second of the first frame on a software
-// rasterizer). The pictures must not change for it: every level holds what the
-// driver's glGenerateMipmap makes from the same picture, value for value.
+// rasterizer). The pictures must not change for it: every level reached by halving
+// sides evenly holds what the driver's glGenerateMipmap makes from the same picture,
+// value for value, and a level below an odd side stays within a step of the driver's.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -30,8 +32,9 @@ std::vector<uint8_t> Level(uint32_t id, int level, int w, int h) {
 
 TEST_F(TextureMipmap, EveryLevelIsWhatTheDriverWouldMake) {
     std::mt19937 rng(21);
-    // Square, tall, wide, and a strip one texel high.
-    for (const auto& [w, h] : {std::pair{64, 64}, {32, 128}, {256, 16}, {8, 1}}) {
+    // Square, tall, wide, a strip one texel high; the splash's 960 x 540, whose chain
+    // halves evenly to 240 x 135 and oddly after; odd sides from the first level on.
+    for (const auto& [w, h] : {std::pair{64, 64}, {32, 128}, {256, 16}, {8, 1}, {960, 540}, {135, 67}, {1, 77}, {641, 359}}) {
         std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
         for (uint8_t& v : pixels) v = static_cast<uint8_t>(rng());
         Texture ours(w, h, pixels);
@@ -44,10 +47,21 @@ TEST_F(TextureMipmap, EveryLevelIsWhatTheDriverWouldMake) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glGenerateMipmap(GL_TEXTURE_2D);
+        bool evenSoFar = true;
         int level = 0;
-        for (int lw = w, lh = h;; lw = std::max(1, lw / 2), lh = std::max(1, lh / 2), ++level) {
-            EXPECT_EQ(Level(oursId, level, lw, lh), Level(driver, level, lw, lh)) << w << "x" << h << " level " << level;
+        for (int lw = w, lh = h;; ++level) {
+            const std::vector<uint8_t> mine = Level(oursId, level, lw, lh), theirs = Level(driver, level, lw, lh);
+            if (evenSoFar) {
+                EXPECT_EQ(mine, theirs) << w << "x" << h << " level " << level;
+            } else {
+                int worst = 0;
+                for (size_t i = 0; i < mine.size(); ++i) worst = std::max(worst, std::abs(mine[i] - theirs[i]));
+                EXPECT_LE(worst, 1) << w << "x" << h << " level " << level;
+            }
             if (lw == 1 && lh == 1) break;
+            evenSoFar = evenSoFar && (lw % 2 == 0 || lw == 1) && (lh % 2 == 0 || lh == 1);
+            lw = std::max(1, lw / 2);
+            lh = std::max(1, lh / 2);
         }
         glDeleteTextures(1, &driver);
     }
