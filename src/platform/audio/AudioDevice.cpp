@@ -48,21 +48,23 @@ AudioDevice::AudioDevice(Mixer& mixer, Options options) : mixer_(mixer) {
     SDL_PauseAudioDevice(device_, 0);
 }
 
-AudioDevice::~AudioDevice() { Close(); }
+AudioDevice::~AudioDevice() {
+    CloseDevice();
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
-void AudioDevice::Close() {
+void AudioDevice::CloseDevice() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);  // waits for a running callback to return
         device_ = 0;
     }
-    if (subsystemStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemStarted_ = false;
-    }
 }
 
+// The subsystem stays up until the device object goes: stopping it waits for SDL's
+// device-watching thread to wake (a tenth of a second on a machine with no sound card),
+// which would hold up the first frame or, after an unplugged device, a frame of play.
 void AudioDevice::GoSilent(std::string reason) {
-    Close();
+    CloseDevice();
     if (reason.empty()) reason = "unknown reason";
     reason_ = std::move(reason);
     Log::Info("audio: no output device (" + reason_ + "); running silent");

@@ -44,7 +44,7 @@ public:
 private:
     static void Callback(void* userdata, uint8_t* stream, int length);
     void GoSilent(std::string reason);
-    void Close();
+    void CloseDevice();
 
     Mixer& mixer_;
     uint32_t device_ = 0;
