@@ -15,6 +15,8 @@ namespace brevlo {
 
 using namespace platform;
 
+void PrepareBootScene() { MenuArt::Splash(); }
+
 void BuildBootScene(World& world) {
     SceneObject& canvas = ui::Canvas(world, "Canvas");
     SceneObject& splash = ui::Fill(canvas, "UserSplash");

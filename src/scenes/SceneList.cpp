@@ -13,7 +13,7 @@
 namespace brevlo {
 
 void RegisterScenes(platform::SceneManager& scenes) {
-    scenes.Register("TovoBoot", BuildBootScene);
+    scenes.Register("TovoBoot", BuildBootScene, PrepareBootScene);
     scenes.Register("TovoMainMenu", BuildMainMenuScene);
     scenes.Register("TovoLevelSelection", BuildLevelSelectionScene);
     scenes.Register("TovoVehicleSelection", BuildVehicleSelectionScene);

@@ -10,12 +10,17 @@
 #include <optional>
 #include <system_error>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/app/AndroidShare.h"
 #include "platform/app/Application.h"
 #include "platform/app/ClipboardShare.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/SdlUrlOpener.h"
 #include "platform/app/Settings.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
@@ -113,6 +118,15 @@ public:
     }
     bool copiesToClipboard() const override { return true; }
 };
+
+// What a finished worker thread freed stays resident in glibc's arena for that thread,
+// where no later allocation of the game thread would reuse it; handing it back keeps
+// start-up's helper from raising the game's peak memory.
+void ReturnThreadHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -533,9 +547,19 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
             return 2;
         }
     }
+    // The first scene's CPU-only work runs beside the opening of the saves, the window,
+    // GL and sound, which spend most of their time waiting on the system and the driver.
+    registerScenes(d.world_.scenes());
+    const SceneManager::Preparer prepare =
+        d.options.scene ? d.world_.scenes().PreparerOf(*d.options.scene) : d.world_.scenes().PreparerAt(0);
+    std::jthread preparing;
+    if (prepare) preparing = std::jthread(prepare);
     if (const int code = d.Setup(); code != 0) return code;
     const auto devicesOpen = std::chrono::steady_clock::now();
-    registerScenes(d.world_.scenes());
+    if (preparing.joinable()) {
+        preparing.join();
+        ReturnThreadHeap();
+    }
 
     if (script) {
         d.runner = std::make_unique<ScenarioRunner>(std::move(script->commands), d.options.script->string(), d);

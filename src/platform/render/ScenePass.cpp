@@ -10,7 +10,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
@@ -45,7 +44,6 @@ void ScenePass::Impl::EnsureGpu() {
         white = std::make_shared<Texture>(1, 1, Color::White());
         white->filter = TextureFilter::Point;
     }
-    if (!clouds) clouds = ProceduralTextures::CloudNoise(256);
     if (!quad) {
         quad = std::make_shared<Mesh>();
         quad->positions = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};

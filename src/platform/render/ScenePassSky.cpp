@@ -9,6 +9,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/ParticleRain.h"
+#include "platform/render/ProceduralTextures.h"
 #include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/SpriteRenderer.h"
@@ -40,6 +41,9 @@ void ScenePass::Impl::DrawSky(const Material& sky, const Mat4& view, const Mat4&
     p->Set(Uniform::SunColor, sunColor * exposure);
     p->Set(Uniform::CloudTex, kCloudUnit);
     std::shared_ptr<Texture> cloudTex = sky.GetTexture("_CloudTex");
+    // Made at the first sky without clouds of its own, not with the pass: a screen of
+    // menus only never pays for it.
+    if (!cloudTex && !clouds) clouds = ProceduralTextures::CloudNoise(256);
     BindTexture(kCloudUnit, cloudTex ? cloudTex.get() : clouds.get());
     glBindVertexArray(emptyVao);
     currentMesh = nullptr;

@@ -5,12 +5,24 @@
 
 namespace platform {
 
-void SceneManager::Register(std::string name, Builder builder) {
-    entries_.push_back({std::move(name), std::move(builder), true});
+void SceneManager::Register(std::string name, Builder builder, Preparer prepare) {
+    entries_.push_back({std::move(name), std::move(builder), std::move(prepare), true});
 }
 
-void SceneManager::RegisterExtra(std::string name, Builder builder) {
-    entries_.push_back({std::move(name), std::move(builder), false});
+void SceneManager::RegisterExtra(std::string name, Builder builder, Preparer prepare) {
+    entries_.push_back({std::move(name), std::move(builder), std::move(prepare), false});
+}
+
+SceneManager::Preparer SceneManager::PreparerOf(std::string_view name) const {
+    const int index = IndexOf(name);
+    return index < 0 ? Preparer{} : entries_[static_cast<size_t>(index)].prepare;
+}
+
+SceneManager::Preparer SceneManager::PreparerAt(int position) const {
+    int seen = 0;
+    for (const Entry& e : entries_)
+        if (e.inList && seen++ == position) return e.prepare;
+    return {};
 }
 
 int SceneManager::IndexOf(std::string_view name) const {

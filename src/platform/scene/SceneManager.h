@@ -24,14 +24,25 @@ struct AsyncLoad {
 class SceneManager {
 public:
     using Builder = std::function<void(World&)>;
+    // Work a builder would otherwise start with that needs nothing but the CPU: painting
+    // its pictures, working out its meshes' arrays. Start-up runs the first scene's on a
+    // second thread while the window, GL and sound open, and waits for it to end before
+    // the builder runs, which then finds the results made. It must not touch the world,
+    // GL, SDL or the log, and what it makes must be safe to make from any thread (a
+    // function-local static is).
+    using Preparer = std::function<void()>;
 
     explicit SceneManager(World& world) : world_(world) {}
 
     // Appends to the scene list; the position is the order of registration.
-    void Register(std::string name, Builder builder);
+    void Register(std::string name, Builder builder, Preparer prepare = {});
     // A scene reachable by name only (tools and test scenes), not in the list.
-    void RegisterExtra(std::string name, Builder builder);
+    void RegisterExtra(std::string name, Builder builder, Preparer prepare = {});
     bool Has(std::string_view name) const;
+    // The preparer of the scene of that name, or at that list position; empty for an
+    // unknown scene or one without.
+    Preparer PreparerOf(std::string_view name) const;
+    Preparer PreparerAt(int position) const;
     int SceneCountInBuildSettings() const;
 
     // False (and a log line) for an unknown scene; nothing changes then.
@@ -55,6 +66,7 @@ private:
     struct Entry {
         std::string name;
         Builder builder;
+        Preparer prepare;
         bool inList;
     };
     int IndexOf(std::string_view name) const;
