@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/WorldFrames.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 
 using namespace platform;
@@ -216,6 +217,25 @@ TEST_F(SceneTest, SceneChangeHappensAtFrameEndAndKeepsSurvivors) {
     EXPECT_FALSE(world.scenes().LoadScene("NoSuchScene"));
     EXPECT_FALSE(world.scenes().LoadScene(7));
     EXPECT_EQ(built, 3);
+}
+
+// Start-up looks the first scene's preparer up by list position (or by name with
+// --scene); a scene reachable by name only holds no position.
+TEST_F(SceneTest, PreparersAreFoundByNameAndListPosition) {
+    std::string ran;
+    const auto builder = [](World&) {};
+    world.scenes().RegisterExtra("tool", builder, [&] { ran += "tool "; });
+    world.scenes().Register("Boot", builder, [&] { ran += "boot "; });
+    world.scenes().Register("Menu", builder);
+    world.scenes().Register("Play", builder, [&] { ran += "play "; });
+
+    for (const SceneManager::Preparer& p :
+         {world.scenes().PreparerAt(0), world.scenes().PreparerAt(2), world.scenes().PreparerOf("tool")})
+        p();
+    EXPECT_EQ(ran, "boot play tool ");
+    EXPECT_FALSE(world.scenes().PreparerAt(1)) << "a scene without one";
+    EXPECT_FALSE(world.scenes().PreparerAt(3));
+    EXPECT_FALSE(world.scenes().PreparerOf("NoSuchScene"));
 }
 
 TEST_F(SceneTest, DisablingAComponentCallsOnDisableAndSkipsUpdate) {
