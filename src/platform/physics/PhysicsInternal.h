@@ -247,6 +247,12 @@ struct PhysicsWorld::Impl {
     std::shared_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const Vec3& scale, bool dynamic,
                                                 std::vector<std::shared_ptr<btCollisionShape>>& keepAlive);
     std::shared_ptr<btCollisionShape> MeshShape(const std::shared_ptr<const CollisionMesh>& mesh);
+    // The search trees of the static triangle meshes that the pending builds need and no
+    // shape holds yet, built side by side on helper threads (a level's first step would
+    // otherwise build the map's terrain and road meshes one after another, some 40 ms).
+    // The shapes go into the mesh cache, which holds them weakly: the caller keeps the
+    // returned references until the builds have taken theirs.
+    std::vector<std::shared_ptr<btCollisionShape>> PrebuildMeshShapes();
     Rigidbody* OwnerBodyOf(Collider& collider) const;
     void ForgetPairsOf(detail::PhysicsRecord& record);
 };

@@ -1,7 +1,10 @@
 #include "platform/physics/PhysicsInternal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
@@ -34,15 +37,9 @@ private:
     std::shared_ptr<const CollisionMesh> mesh_;
 };
 
-}  // namespace
-
-// --- Impl: building shapes and bodies -----------------------------------------------------
-
-std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MeshShape(const std::shared_ptr<const CollisionMesh>& mesh) {
-    if (auto it = meshCache.find(mesh.get()); it != meshCache.end())
-        if (auto shape = it->second.lock()) return shape;
-    std::erase_if(meshCache, [](const auto& entry) { return entry.second.expired(); });
-
+// A static triangle mesh's shape with its search tree built. Reads only the mesh, so
+// helper threads may build several at once.
+std::shared_ptr<btCollisionShape> NewMeshShape(const std::shared_ptr<const CollisionMesh>& mesh) {
     btIndexedMesh part;
     part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
     part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
@@ -54,9 +51,52 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MeshShape(const std::share
     part.m_vertexType = PHY_FLOAT;
     auto view = std::make_unique<btTriangleIndexVertexArray>();
     view->addIndexedMesh(part, PHY_INTEGER);
-    std::shared_ptr<btCollisionShape> shape = std::make_shared<OwnedTriangleMeshShape>(std::move(view), mesh);
+    return std::make_shared<OwnedTriangleMeshShape>(std::move(view), mesh);
+}
+
+}  // namespace
+
+// --- Impl: building shapes and bodies -----------------------------------------------------
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MeshShape(const std::shared_ptr<const CollisionMesh>& mesh) {
+    if (auto it = meshCache.find(mesh.get()); it != meshCache.end())
+        if (auto shape = it->second.lock()) return shape;
+    std::erase_if(meshCache, [](const auto& entry) { return entry.second.expired(); });
+    std::shared_ptr<btCollisionShape> shape = NewMeshShape(mesh);
     meshCache[mesh.get()] = shape;
     return shape;
+}
+
+std::vector<std::shared_ptr<btCollisionShape>> PhysicsWorld::Impl::PrebuildMeshShapes() {
+    std::vector<std::shared_ptr<const CollisionMesh>> meshes;
+    for (const auto& r : records) {
+        if (!r->needsBuild || r->kind == PhysicsRecord::Kind::Body) continue;
+        const ColliderShape shape = r->collider()->Shape();
+        if (shape.kind != ColliderShape::Kind::TriangleMesh || !shape.mesh || shape.mesh->TriangleCount() == 0) continue;
+        if (auto it = meshCache.find(shape.mesh.get()); it != meshCache.end() && !it->second.expired()) continue;
+        meshes.push_back(shape.mesh);
+    }
+    // The largest first, so no helper is left with a big one at the end.
+    std::sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) {
+        return a->TriangleCount() != b->TriangleCount() ? a->TriangleCount() > b->TriangleCount() : a.get() < b.get();
+    });
+    meshes.erase(std::unique(meshes.begin(), meshes.end()), meshes.end());
+    if (meshes.size() < 2) return {};  // nothing to share out; MeshShape builds a lone one
+    std::vector<std::shared_ptr<btCollisionShape>> built(meshes.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < meshes.size(); i = next++) built[i] = NewMeshShape(meshes[i]);
+    };
+    {
+        constexpr unsigned kMostHelpers = 3;  // besides this thread
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t helpers = std::min<size_t>({meshes.size() - 1, kMostHelpers, cores - 1});
+        std::vector<std::jthread> threads;
+        for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+        work();
+    }
+    for (size_t i = 0; i < meshes.size(); ++i) meshCache[meshes[i].get()] = built[i];
+    return built;
 }
 
 std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& s, const Vec3& rawScale, bool dynamic,
@@ -275,6 +315,8 @@ void PhysicsWorld::Impl::BuildPending() {
         RemoveCollider(*c);
         AddCollider(*c);
     }
+    // Held until every build below has taken the shapes it needs from the cache.
+    const std::vector<std::shared_ptr<btCollisionShape>> prebuilt = PrebuildMeshShapes();
     // Bodies first: triggers riding on them need their Bullet object for the ignore list.
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i]->needsBuild && records[i]->kind == PhysicsRecord::Kind::Body) BuildBody(*records[i]);

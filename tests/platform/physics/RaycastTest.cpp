@@ -1,4 +1,6 @@
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,47 @@ TEST(Raycast, HitsScaledTriangleMeshesWhereTheyAre) {
     road.transform().SetLocalScale({0, 0, 0});
     t.Frame();
     EXPECT_FALSE(t.physics.Raycast({108, 10, 8}, {0, -1, 0}, 100));
+}
+
+// A level's first step builds the search trees of its static meshes side by side; each
+// collider, however many share its mesh, is then found where it lies and no other.
+TEST(Raycast, MeshesBuiltTogetherAtTheFirstStepAreEachFoundWhereTheyLie) {
+    PhysicsTestWorld t;
+    // A quad of n x n cells at y = 0, facing up, one metre a cell, centred on the origin.
+    auto grid = [](int n) {
+        auto mesh = std::make_shared<CollisionMesh>();
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) mesh->vertices.push_back({i - n * 0.5f, 0, j - n * 0.5f});
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const uint32_t a = static_cast<uint32_t>(j * (n + 1) + i), b = a + 1, c = a + n + 1, d = c + 1;
+                mesh->indices.insert(mesh->indices.end(), {a, c, d, a, d, b});
+            }
+        return mesh;
+    };
+    const auto shared = grid(4);
+    struct Piece {
+        std::shared_ptr<CollisionMesh> mesh;
+        float x, height, scale;
+    };
+    const std::vector<Piece> pieces = {
+        {grid(40), 0, 1, 1},  {grid(24), 100, 2, 1}, {grid(12), 200, 3, 1}, {shared, 300, 4, 1},
+        {shared, 400, 5, 1},  {shared, 500, 6, 3},   {grid(2), 600, 7, 1},
+    };
+    for (const Piece& p : pieces) {
+        SceneObject& o = t.world.CreateObject("Piece");
+        o.transform().SetLocalPosition({p.x, p.height, 0});
+        o.transform().SetLocalScale(Vec3(p.scale));
+        o.AddComponent<MeshCollider>(p.mesh);
+    }
+    t.Frame();
+    for (const Piece& p : pieces) {
+        const auto hit = t.physics.Raycast({p.x + 0.5f, 50, 0.5f}, {0, -1, 0}, 100);
+        ASSERT_TRUE(hit) << "the piece at x " << p.x;
+        EXPECT_NEAR(hit->point.y, p.height, 1e-3f) << "the piece at x " << p.x;
+    }
+    EXPECT_FALSE(t.physics.Raycast({305, 50, 2.5f}, {0, -1, 0}, 100)) << "past the unscaled shared quad";
+    EXPECT_TRUE(t.physics.Raycast({505, 50, 5.5f}, {0, -1, 0}, 100)) << "within the scaled one";
 }
 
 }  // namespace
