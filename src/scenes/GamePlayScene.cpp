@@ -33,6 +33,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleRain.h"
+#include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -253,6 +254,12 @@ SceneObject& Indicator(World& world, const std::string& name, SceneObject* paren
 }
 
 }  // namespace
+
+void PrepareGamePlayScene() {
+    world::WorldLayout::Get().GroundGrid();
+    SoundSynth::Get(SoundSynth::kRain);
+    ProceduralTextures::SkyClouds();
+}
 
 void BuildGamePlayScene(World& world) {
     TovoVehicleData& looks = TovoVehicleData::FindOrCreate(world);

@@ -9,5 +9,8 @@ namespace brevlo {
 // "TovoGamePlay": the map with all ten levels, the vehicles, the truck and its lifter,
 // the HUD and panels, wired into the level director.
 void BuildGamePlayScene(platform::World& world);
+// What the build would otherwise make first on its own: the terrain's heights, the rain
+// the storm levels play, and the clouds of the sky.
+void PrepareGamePlayScene();
 
 }  // namespace brevlo

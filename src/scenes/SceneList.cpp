@@ -17,7 +17,7 @@ void RegisterScenes(platform::SceneManager& scenes) {
     scenes.Register("TovoMainMenu", BuildMainMenuScene);
     scenes.Register("TovoLevelSelection", BuildLevelSelectionScene);
     scenes.Register("TovoVehicleSelection", BuildVehicleSelectionScene);
-    scenes.Register("TovoGamePlay", BuildGamePlayScene);
+    scenes.Register("TovoGamePlay", BuildGamePlayScene, PrepareGamePlayScene);
     scenes.RegisterExtra("gallery", BuildGalleryScene);
     scenes.RegisterExtra("track", BuildTrackScene);
     scenes.RegisterExtra("world", world::BuildWorldPreviewScene);

@@ -360,11 +360,6 @@ int Engine::Impl::OpenDevices() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (options.display == DisplayMode::Headless) {
-        // Nothing will be heard: sources get silent clips of the right lengths, and the
-        // silent device still moves voices along, so a sound ends when it would have.
-        SoundSynth::SetSilent(true);
-        // Nor seen: a finished mesh keeps its bounds and counts, not its arrays.
-        Mesh::SetHeadless(true);
         audio = std::make_unique<AudioDevice>(mixer, AudioDevice::Options{.headless = true});
         // The event queue alone, so keys, fingers and the app's lifecycle reach a
         // headless game as they reach a windowed one.
@@ -549,6 +544,14 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
     }
     // The first scene's CPU-only work runs beside the opening of the saves, the window,
     // GL and sound, which spend most of their time waiting on the system and the driver.
+    if (d.options.display == DisplayMode::Headless) {
+        // Nothing will be heard: sources get silent clips of the right lengths, and the
+        // silent device still moves voices along, so a sound ends when it would have.
+        // Nor seen: a finished mesh keeps its bounds and counts, not its arrays. Both hold
+        // before the first scene's preparer makes anything.
+        SoundSynth::SetSilent(true);
+        Mesh::SetHeadless(true);
+    }
     registerScenes(d.world_.scenes());
     const SceneManager::Preparer prepare =
         d.options.scene ? d.world_.scenes().PreparerOf(*d.options.scene) : d.world_.scenes().PreparerAt(0);

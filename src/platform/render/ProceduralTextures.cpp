@@ -472,6 +472,11 @@ std::shared_ptr<Texture> ProceduralTextures::CloudNoise(int size, int seed) {
     return t;
 }
 
+std::shared_ptr<Texture> ProceduralTextures::SkyClouds() {
+    static const std::shared_ptr<Texture> clouds = CloudNoise(256);
+    return clouds;
+}
+
 std::shared_ptr<Texture> ProceduralTextures::Disc(int size, float innerFraction) {
     Painter paint(size, size);
     paint.FillUnit(

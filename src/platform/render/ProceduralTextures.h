@@ -44,6 +44,9 @@ public:
                                          int padding = 4);
     // Tileable value-noise clouds in alpha, 0..1 (the sky's "_CloudTex").
     static std::shared_ptr<Texture> CloudNoise(int size = 256, int seed = 7);
+    // The clouds of a sky without a cloud texture of its own: CloudNoise(256), made once
+    // per run on first use, from any thread.
+    static std::shared_ptr<Texture> SkyClouds();
     // A disc or ring (inner > 0), antialiased, white on transparent.
     static std::shared_ptr<Texture> Disc(int size, float innerFraction = 0.0f);
     // Vertical gradient, bottom to top.

@@ -43,7 +43,7 @@ void ScenePass::Impl::DrawSky(const Material& sky, const Mat4& view, const Mat4&
     std::shared_ptr<Texture> cloudTex = sky.GetTexture("_CloudTex");
     // Made at the first sky without clouds of its own, not with the pass: a screen of
     // menus only never pays for it.
-    if (!cloudTex && !clouds) clouds = ProceduralTextures::CloudNoise(256);
+    if (!cloudTex && !clouds) clouds = ProceduralTextures::SkyClouds();
     BindTexture(kCloudUnit, cloudTex ? cloudTex.get() : clouds.get());
     glBindVertexArray(emptyVao);
     currentMesh = nullptr;

@@ -26,6 +26,16 @@ const WorldLayout& WorldLayout::Get() {
     return layout;
 }
 
+const std::vector<float>& WorldLayout::GroundGrid() const {
+    std::call_once(groundGridOnce_, [this] {
+        groundGrid_.resize(static_cast<size_t>(kGridColumns + 1) * (kGridRows + 1));
+        for (int j = 0; j <= kGridRows; ++j)
+            for (int i = 0; i <= kGridColumns; ++i)
+                groundGrid_[static_cast<size_t>(j) * (kGridColumns + 1) + i] = GroundHeight(kMinX + i * kCell, kMinZ + j * kCell);
+    });
+    return groundGrid_;
+}
+
 Vec3 WorldLayout::RampFoot(Vec3 truckPosition, float truckYawDegrees) {
     // The trailer ends 9 m behind the truck's centre and its 6.5 m ramp meets the ground
     // at 15.5 m; a metre more puts the car clear of the ramp's toe.

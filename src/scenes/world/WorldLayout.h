@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,12 @@ public:
     // Where a vehicle's wheels rest: the asphalt of a road, a paved area's slab (its
     // `height`), or else the ground.
     float SurfaceHeight(float x, float z) const;
+    // GroundHeight at every corner of the terrain's kCell grid, a row of kGridColumns + 1
+    // per step along z from (kMinX, kMinZ): what the terrain mesh and its collider are
+    // built from. Worked out on first use, from any thread, and kept.
+    static constexpr int kGridColumns = static_cast<int>((kMaxX - kMinX) / kCell + 0.5f);
+    static constexpr int kGridRows = static_cast<int>((kMaxZ - kMinZ) / kCell + 0.5f);
+    const std::vector<float>& GroundGrid() const;
 
     struct RoadHit {
         int road = -1;
@@ -129,6 +136,9 @@ private:
     std::vector<std::vector<Segment>> buckets_;
     // River segments (body, index) bucketed the same way.
     std::vector<std::vector<Segment>> waterBuckets_;
+
+    mutable std::once_flag groundGridOnce_;
+    mutable std::vector<float> groundGrid_;
 };
 
 }  // namespace brevlo::world

@@ -72,13 +72,8 @@ struct Palette {
 };
 
 void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, const Palette& pal) {
-    const int nx = static_cast<int>(std::round((WorldLayout::kMaxX - WorldLayout::kMinX) / WorldLayout::kCell));
-    const int nz = static_cast<int>(std::round((WorldLayout::kMaxZ - WorldLayout::kMinZ) / WorldLayout::kCell));
-    std::vector<float> heights(static_cast<size_t>(nx + 1) * (nz + 1));
-    for (int j = 0; j <= nz; ++j)
-        for (int i = 0; i <= nx; ++i)
-            heights[static_cast<size_t>(j) * (nx + 1) + i] =
-                layout.GroundHeight(WorldLayout::kMinX + i * WorldLayout::kCell, WorldLayout::kMinZ + j * WorldLayout::kCell);
+    const int nx = WorldLayout::kGridColumns, nz = WorldLayout::kGridRows;
+    const std::vector<float>& heights = layout.GroundGrid();
     auto at = [&](int i, int j) {
         return Vec3{WorldLayout::kMinX + i * WorldLayout::kCell, heights[static_cast<size_t>(j) * (nx + 1) + i],
                     WorldLayout::kMinZ + j * WorldLayout::kCell};

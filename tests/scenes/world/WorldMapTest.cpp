@@ -121,6 +121,22 @@ TEST(WorldRoutes, FollowAsphaltTheGroundNeverPokesThrough) {
     }
 }
 
+// The grid the terrain is built from, worked out once (possibly on start-up's helper
+// thread), is GroundHeight at each corner: rows run along z, the corners span the map.
+TEST(WorldTerrain, GroundGridHoldsTheGroundHeightOfEveryCorner) {
+    const WorldLayout& layout = WorldLayout::Get();
+    const std::vector<float>& grid = layout.GroundGrid();
+    constexpr int columns = WorldLayout::kGridColumns + 1, rows = WorldLayout::kGridRows + 1;
+    ASSERT_EQ(grid.size(), static_cast<size_t>(columns) * rows);
+    EXPECT_FLOAT_EQ(WorldLayout::kMinX + WorldLayout::kGridColumns * WorldLayout::kCell, WorldLayout::kMaxX);
+    EXPECT_FLOAT_EQ(WorldLayout::kMinZ + WorldLayout::kGridRows * WorldLayout::kCell, WorldLayout::kMaxZ);
+    for (const auto& [i, j] : {std::pair{0, 0}, {columns - 1, 0}, {0, rows - 1}, {columns - 1, rows - 1}, {137, 41}}) {
+        const float x = WorldLayout::kMinX + i * WorldLayout::kCell, z = WorldLayout::kMinZ + j * WorldLayout::kCell;
+        EXPECT_EQ(grid[static_cast<size_t>(j) * columns + i], layout.GroundHeight(x, z)) << i << ", " << j;
+    }
+    EXPECT_EQ(&layout.GroundGrid(), &grid) << "kept, not worked out again";
+}
+
 TEST(WorldTerrain, MeetsStartsAndParkingPoints) {
     const WorldLayout& layout = WorldLayout::Get();
     for (const LevelCase& c : kLevels) {
