@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -542,8 +543,6 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
             return 2;
         }
     }
-    // The first scene's CPU-only work runs beside the opening of the saves, the window,
-    // GL and sound, which spend most of their time waiting on the system and the driver.
     if (d.options.display == DisplayMode::Headless) {
         // Nothing will be heard: sources get silent clips of the right lengths, and the
         // silent device still moves voices along, so a sound ends when it would have.
@@ -553,16 +552,29 @@ int Engine::Run(const std::function<void(SceneManager&)>& registerScenes) {
         Mesh::SetHeadless(true);
     }
     registerScenes(d.world_.scenes());
+    // The first scene's CPU-only work runs beside the opening of the saves, the window,
+    // GL and sound, which spend most of their time waiting on the system and the driver.
+    // What it throws comes out here once it has ended, as the builder's own would.
     const SceneManager::Preparer prepare =
         d.options.scene ? d.world_.scenes().PreparerOf(*d.options.scene) : d.world_.scenes().PreparerAt(0);
+    std::exception_ptr prepareError;
     std::jthread preparing;
-    if (prepare) preparing = std::jthread(prepare);
+    if (prepare) {
+        preparing = std::jthread([&prepare, &prepareError] {
+            try {
+                prepare();
+            } catch (...) {
+                prepareError = std::current_exception();
+            }
+        });
+    }
     if (const int code = d.Setup(); code != 0) return code;
     const auto devicesOpen = std::chrono::steady_clock::now();
     if (preparing.joinable()) {
         preparing.join();
         ReturnThreadHeap();
     }
+    if (prepareError) std::rethrow_exception(prepareError);
 
     if (script) {
         d.runner = std::make_unique<ScenarioRunner>(std::move(script->commands), d.options.script->string(), d);
