@@ -119,6 +119,21 @@ void BM_GamePlaySceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlaySceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The first frame after the gameplay scene is built, without rendering: the components'
+// Start (the vehicles stand on what lies under their starts), the first physics step,
+// which builds the search trees of the map's static meshes, and the first Update.
+void BM_GamePlayFirstFrame(benchmark::State& state) {
+    Level level(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        level.world->scenes().LoadNow("TovoGamePlay");
+        level.world->FlushFrameEnd();
+        state.ResumeTiming();
+        Frame(*level.world, *level.physics);
+    }
+}
+BENCHMARK(BM_GamePlayFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 BENCHMARK_MAIN();
