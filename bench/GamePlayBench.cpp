@@ -70,17 +70,25 @@ void BM_GamePlayPhysicsAgainstBareBullet(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
     using Clock = std::chrono::steady_clock;
     Clock::duration hooks{}, engine[2]{}, bullet[2]{};  // [0]: ran first, [1]: ran second
+    // Blocks Bullet allocated inside each kind of step (operator new is not its allocator).
+    uint64_t engineBulletAllocs = 0, bulletAllocs = 0;
     auto engineStep = [&] {
+        const uint64_t blocks = PhysicsWorld::BulletAllocationCount();
         const auto t0 = Clock::now();
         level.world->time().inFixedStep = true;
         level.physics->FixedStep(*level.world);
         level.world->time().inFixedStep = false;
-        return Clock::now() - t0;
+        const auto taken = Clock::now() - t0;
+        engineBulletAllocs += PhysicsWorld::BulletAllocationCount() - blocks;
+        return taken;
     };
     auto bulletStep = [&] {
+        const uint64_t blocks = PhysicsWorld::BulletAllocationCount();
         const auto t0 = Clock::now();
         level.physics->StepBulletOnly();
-        return Clock::now() - t0;
+        const auto taken = Clock::now() - t0;
+        bulletAllocs += PhysicsWorld::BulletAllocationCount() - blocks;
+        return taken;
     };
     bool engineFirst = true;
     for (auto _ : state) {
@@ -107,6 +115,8 @@ void BM_GamePlayPhysicsAgainstBareBullet(benchmark::State& state) {
     state.counters["ratio"] = us(engine[0] + engine[1]) / us(bullet[0] + bullet[1]);
     state.counters["ratio_first"] = us(engine[0]) / us(bullet[0]);
     state.counters["ratio_second"] = us(engine[1]) / us(bullet[1]);
+    state.counters["engine_bullet_allocs"] = static_cast<double>(engineBulletAllocs) / steps;
+    state.counters["bullet_allocs"] = static_cast<double>(bulletAllocs) / steps;
 }
 BENCHMARK(BM_GamePlayPhysicsAgainstBareBullet)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 

@@ -22,7 +22,11 @@ void Collider::SetCenter(const Vec3& center) {
     ShapeChanged();
 }
 
-void Collider::ShapeChanged() {}
+void Collider::ShapeChanged() {
+    // A body's parts are looked at every step anyway.
+    if (record_ && record_->kind != detail::PhysicsRecord::Kind::Body && detail::IsLive(record_->impl))
+        record_->impl->ListForCheck(*record_);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (!record_) return nullptr;

@@ -8,8 +8,9 @@
 namespace platform {
 
 // A collider's geometry in its object's local space, before the object's scale. The
-// physics world compares it every step with what it built last, so editing a collider's
-// fields at any time takes effect at the next physics step.
+// physics world compares it with what it built last at the next step after a setter of
+// the collider ran (every step, for a body's parts), so an edit at any time takes effect
+// at the next physics step.
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Cylinder, TriangleMesh, ConvexMesh };
 

@@ -89,6 +89,10 @@ struct PhysicsRecord {
     uint32_t id = 0;  // unique for the life of the physics world; names pairs
     bool needsBuild = true;    // shape or mass to rebuild before the next step
     uint64_t poseVersion = 0;  // the transforms' WorldVersion when lastPose was taken
+    // Static/Trigger: its object's transform is watched (it hears of moves), and the
+    // record waits in Impl::toCheck for the next SyncIn.
+    bool watching = false;
+    bool listed = false;
     // Static/Trigger: its one collider's shape and centre as built. Kept here, beside what
     // the step checks of every resting collider, rather than in lists of their own.
     Vec3 builtCenter{0, 0, 0};
@@ -190,6 +194,17 @@ struct PhysicsWorld::Impl {
     // Some record has needsBuild set (see MarkForBuild), so BuildPending has work.
     bool buildsPending = false;
 
+    // Static colliders and triggers are looked at only when something says they may have
+    // changed: their transform or a parent's was written (the world lists it, see
+    // Transform::Watch) or a setter of their collider ran. Those wait here, by id, for the
+    // next SyncIn; a resting one costs nothing per step. Bodies are few and each step
+    // moves most of them, so they are looked at every step.
+    std::vector<uint32_t> toCheck;
+    // The world whose transforms the records watch, while any do: a physics world
+    // simulates the objects of one world.
+    World* watchedWorld = nullptr;
+    size_t watchingRecords = 0;
+
     using PairMap = std::unordered_map<uint64_t, detail::PairState>;
     PairMap pairs;
     // Nodes of ended pairs, kept for the next pairs that begin, so that a contact or a
@@ -226,6 +241,8 @@ struct PhysicsWorld::Impl {
 
     // --- the step -------------------------------------------------------------------------
     void SyncIn();
+    void SyncBody(detail::PhysicsRecord& record, std::vector<Collider*>& retype);
+    void SyncSingle(detail::PhysicsRecord& record, std::vector<Collider*>& retype);
     void SyncOut();
     void CollectPairs(std::vector<detail::PendingEvent>& events);
     void Deliver(World& world, std::vector<detail::PendingEvent>& events);
@@ -237,6 +254,14 @@ struct PhysicsWorld::Impl {
         record.needsBuild = true;
         buildsPending = true;
     }
+    // A static collider or trigger to look at in the next SyncIn.
+    void ListForCheck(detail::PhysicsRecord& record) {
+        if (record.listed) return;
+        record.listed = true;
+        toCheck.push_back(record.id);
+    }
+    void Watch(detail::PhysicsRecord& record);
+    void Unwatch(detail::PhysicsRecord& record);
     void ForgetPair(PairMap::iterator& it);  // erases and keeps the node; advances `it`
     detail::PhysicsRecord& NewRecord(detail::PhysicsRecord::Kind kind);
     void DestroyRecord(detail::PhysicsRecord& record);

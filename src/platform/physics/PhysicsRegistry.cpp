@@ -68,6 +68,7 @@ PhysicsRecord& PhysicsWorld::Impl::NewRecord(PhysicsRecord::Kind kind) {
 }
 
 void PhysicsWorld::Impl::DestroyRecord(PhysicsRecord& r) {
+    Unwatch(r);
     ForgetPairsOf(r);
     for (btActionInterface* action : r.actions) dynamics.removeAction(action);
     r.actions.clear();
@@ -149,6 +150,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
         r.colliders = {&c};
         r.attachedBody = owner ? owner->record_ : nullptr;
         c.record_ = &r;
+        Watch(r);
     } else if (owner) {
         PhysicsRecord& body = *owner->record_;
         body.colliders.push_back(&c);
@@ -158,7 +160,23 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
         PhysicsRecord& r = NewRecord(PhysicsRecord::Kind::Static);
         r.colliders = {&c};
         c.record_ = &r;
+        Watch(r);
     }
+}
+
+void PhysicsWorld::Impl::Watch(PhysicsRecord& r) {
+    Collider& c = *r.collider();
+    c.transform().Watch();
+    r.watching = true;
+    watchedWorld = &c.gameObject().world();
+    ++watchingRecords;
+}
+
+void PhysicsWorld::Impl::Unwatch(PhysicsRecord& r) {
+    if (!r.watching) return;
+    r.collider()->transform().Unwatch();
+    r.watching = false;
+    if (--watchingRecords == 0) watchedWorld = nullptr;
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {

@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/math/BitwiseEqual.h"
 #include "platform/physics/Collider.h"
@@ -27,6 +29,17 @@ using detail::Relative;
 namespace {
 
 PhysicsWorld* gCurrent = nullptr;
+
+// Bullet's allocator, counted. Installed by the first physics world, whose own Bullet
+// members allocate just before, uncounted: blocks from before and after are all plain
+// malloc blocks, so either side frees the other's.
+std::atomic<uint64_t> gBulletAllocations{0};
+void* CountedBulletAlloc(size_t size) {
+    gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* block) { std::free(block); }
+
 std::vector<const PhysicsWorld::Impl*> gLive;
 
 constexpr float kStep = TimeState::kFixedDelta;
@@ -84,6 +97,8 @@ Pose WorldPose(const Transform& transform) {
 // --- Impl: set-up -----------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl() {
+    static const bool counted = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
+    (void)counted;
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     // Left to itself Bullet works out every object's bounds every step. A static
     // collider never moves (one that does is rebuilt kinematic, and kinematic objects
@@ -103,6 +118,7 @@ PhysicsWorld::Impl::Impl() {
 PhysicsWorld::Impl::~Impl() {
     std::erase(gLive, this);
     for (auto& r : records) {
+        Unwatch(*r);
         for (btActionInterface* action : r->actions) dynamics.removeAction(action);
         r->actions.clear();
         RemoveFromWorld(*r);
@@ -144,87 +160,101 @@ void PhysicsWorld::Impl::TeleportBody(PhysicsRecord& r) {
 // --- Impl: the step ---------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::SyncIn() {
-    // Nothing here moves an object, so each transform's version is worked out once.
-    const Transform::VersionPass pass;
     std::vector<Collider*> retype;
-    for (size_t i = 0; i < records.size(); ++i) {
-        PhysicsRecord& r = *records[i];
-        if (r.kind == PhysicsRecord::Kind::Body) {
-            Rigidbody& body = *r.rigidbody;
-            if (body.mass != r.appliedMass || body.drag != r.appliedDrag || body.angularDrag != r.appliedAngularDrag ||
-                body.useGravity != r.appliedGravity || body.isKinematic() != r.appliedKinematic ||
-                body.centerOfMass != r.appliedCom || body.constraints != r.appliedConstraints)
-                MarkForBuild(r);
-            // Poses are worked out only for a body that something other than the last step
-            // moved (SyncOut stamps what it wrote): a sleeping or simply falling body costs
-            // a comparison a transform.
-            const uint64_t version = RecordVersion(r);
-            const bool moved = version != r.poseVersion;
-            const Pose pose = moved ? detail::WorldPose(body.transform()) : r.lastPose;
-            for (size_t k = 0; k < r.colliders.size() && !r.needsBuild; ++k) {
-                Collider& c = *r.colliders[k];
-                if (c.isTrigger()) {
-                    retype.push_back(&c);
-                    continue;
-                }
-                if (k >= r.builtShapes.size() || !c.HasShape(r.builtShapes[k]) || c.center() != r.builtCenters[k]) {
-                    MarkForBuild(r);
-                } else if (moved && &c.gameObject() != &body.gameObject() &&
-                           !NearlySame(Relative(pose, detail::WorldPose(c.transform())), r.builtLocal[k])) {
-                    MarkForBuild(r);  // a child part moved on the body (a lifter deck)
-                }
+    for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], retype);
+    // Static colliders and triggers: only those below a transform written since the last
+    // step, or whose collider was edited. (They were placed once, when they were built.)
+    if (watchedWorld) {
+        watchedWorld->TakeMoved([this](Transform& moved) {
+            for (const auto& component : moved.gameObject().Components()) {
+                auto* c = dynamic_cast<Collider*>(component.get());
+                if (c && c->record_ && c->record_->impl == this && c->record_->kind != PhysicsRecord::Kind::Body)
+                    ListForCheck(*c->record_);
             }
-            if (r.needsBuild || !r.hasPose) continue;
-            r.poseVersion = version;
-            if (pose == r.lastPose) continue;
-            if (!SameScale(pose.scale, r.builtScale)) {
-                MarkForBuild(r);
-                continue;
-            }
-            // Moved from outside the simulation (a respawn, a scripted move).
-            const btTransform t = BodyTransform(pose, body.centerOfMass);
-            r.object->setWorldTransform(t);
-            if (!body.isKinematic()) {
-                r.object->setInterpolationWorldTransform(t);
-                r.object->activate(true);
-            }
-            r.lastPose = pose;
-            continue;
-        }
-
-        Collider& c = *r.collider();
-        if (c.isTrigger() != (r.kind == PhysicsRecord::Kind::Trigger)) {
-            retype.push_back(&c);
-            continue;
-        }
-        if (r.needsBuild) continue;
-        // Nearly every static collider and trigger, nearly every step: unmoved, unchanged,
-        // nothing to push. (They were placed once, when they were built.)
-        const uint64_t version = c.gameObject().transform().WorldVersion();
-        const bool sameShape = BitwiseEqual(c.center(), r.builtCenter) && c.HasShape(r.builtShape);
-        if (version == r.poseVersion && sameShape) continue;
-        r.poseVersion = version;
-        const Pose pose = detail::WorldPose(c.transform());
-        if (!sameShape || !SameScale(pose.scale, r.builtScale)) {
-            MarkForBuild(r);
-            continue;
-        }
-        if (pose == r.lastPose) continue;
-        if (!r.moving && !r.attachedBody) {
-            // First move of a static collider: from now on it is kinematic, so what rests on
-            // it is carried along.
-            r.moving = true;
-            MarkForBuild(r);
-            continue;
-        }
-        if (r.object) r.object->setWorldTransform(MakeTransform(pose.position + pose.rotation * (c.center() * pose.scale), pose.rotation));
-        r.lastPose = pose;
+        });
     }
+    for (uint32_t id : toCheck) {
+        const auto it = byId.find(id);
+        if (it == byId.end()) continue;  // gone since it was listed
+        it->second->listed = false;
+        SyncSingle(*it->second, retype);
+    }
+    toCheck.clear();
     for (Collider* c : retype) {
         RemoveCollider(*c);
         AddCollider(*c);
     }
     BuildPending();
+}
+
+void PhysicsWorld::Impl::SyncBody(PhysicsRecord& r, std::vector<Collider*>& retype) {
+    Rigidbody& body = *r.rigidbody;
+    if (body.mass != r.appliedMass || body.drag != r.appliedDrag || body.angularDrag != r.appliedAngularDrag ||
+        body.useGravity != r.appliedGravity || body.isKinematic() != r.appliedKinematic ||
+        body.centerOfMass != r.appliedCom || body.constraints != r.appliedConstraints)
+        MarkForBuild(r);
+    // Poses are worked out only for a body that something other than the last step
+    // moved (SyncOut stamps what it wrote): a sleeping or simply falling body costs
+    // a comparison a transform.
+    const uint64_t version = RecordVersion(r);
+    const bool moved = version != r.poseVersion;
+    const Pose pose = moved ? detail::WorldPose(body.transform()) : r.lastPose;
+    for (size_t k = 0; k < r.colliders.size() && !r.needsBuild; ++k) {
+        Collider& c = *r.colliders[k];
+        if (c.isTrigger()) {
+            retype.push_back(&c);
+            continue;
+        }
+        if (k >= r.builtShapes.size() || !c.HasShape(r.builtShapes[k]) || c.center() != r.builtCenters[k]) {
+            MarkForBuild(r);
+        } else if (moved && &c.gameObject() != &body.gameObject() &&
+                   !NearlySame(Relative(pose, detail::WorldPose(c.transform())), r.builtLocal[k])) {
+            MarkForBuild(r);  // a child part moved on the body (a lifter deck)
+        }
+    }
+    if (r.needsBuild || !r.hasPose) return;
+    r.poseVersion = version;
+    if (pose == r.lastPose) return;
+    if (!SameScale(pose.scale, r.builtScale)) {
+        MarkForBuild(r);
+        return;
+    }
+    // Moved from outside the simulation (a respawn, a scripted move).
+    const btTransform t = BodyTransform(pose, body.centerOfMass);
+    r.object->setWorldTransform(t);
+    if (!body.isKinematic()) {
+        r.object->setInterpolationWorldTransform(t);
+        r.object->activate(true);
+    }
+    r.lastPose = pose;
+}
+
+void PhysicsWorld::Impl::SyncSingle(PhysicsRecord& r, std::vector<Collider*>& retype) {
+    Collider& c = *r.collider();
+    if (c.isTrigger() != (r.kind == PhysicsRecord::Kind::Trigger)) {
+        retype.push_back(&c);
+        return;
+    }
+    if (r.needsBuild) return;
+    const uint64_t version = c.transform().WorldVersion();
+    const bool sameShape = BitwiseEqual(c.center(), r.builtCenter) && c.HasShape(r.builtShape);
+    if (version == r.poseVersion && sameShape) return;
+    r.poseVersion = version;
+    const Pose pose = detail::WorldPose(c.transform());
+    if (!sameShape || !SameScale(pose.scale, r.builtScale)) {
+        MarkForBuild(r);
+        return;
+    }
+    if (pose == r.lastPose) return;
+    if (!r.moving && !r.attachedBody) {
+        // First move of a static collider: from now on it is kinematic, so what rests on
+        // it is carried along.
+        r.moving = true;
+        MarkForBuild(r);
+        return;
+    }
+    if (r.object) r.object->setWorldTransform(MakeTransform(pose.position + pose.rotation * (c.center() * pose.scale), pose.rotation));
+    r.lastPose = pose;
 }
 
 void PhysicsWorld::Impl::SyncOut() {
@@ -312,5 +342,6 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->dynamics.setGravity(ToBt(g)); }
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->dynamics.getGravity()); }
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+uint64_t PhysicsWorld::BulletAllocationCount() { return gBulletAllocations.load(std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -62,6 +62,10 @@ public:
     Vec3 gravity() const;
     // Fixed steps taken since creation.
     uint64_t stepCount() const;
+    // Blocks Bullet has taken from the heap since the first physics world was made. Bullet
+    // allocates through its own allocator, which a count of operator new never sees; the
+    // allocation test and the benchmarks read this beside that count.
+    static uint64_t BulletAllocationCount();
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -14,33 +14,30 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-namespace {
-
-// One counter for every transform in the process; only the game thread moves objects.
-uint64_t gLastStamp = 0;
-
-}  // namespace
-
-Transform::VersionPass::VersionPass() { openPass_ = ++lastPass_; }
-Transform::VersionPass::~VersionPass() { openPass_ = 0; }
-
-uint64_t Transform::LocalVersion() const {
-    if (LocalChanged()) {
-        seen_ = {position_, rotation_, scale_, parent_};
-        seenParent_ = parent();
-        localVersion_ = ++gLastStamp;
-    }
-    return localVersion_;
+uint64_t Transform::WorldVersion() const {
+    uint64_t version = localVersion_;
+    for (const Transform* p = parent(); p; p = p->parent()) version = std::max(version, p->localVersion_);
+    return version;
 }
 
-uint64_t Transform::WorkOutWorldVersion() const {
-    uint64_t version = LocalVersion();  // also makes seenParent_ current
-    if (seenParent_) version = std::max(version, seenParent_->WorldVersion());
-    if (openPass_ != 0) {
-        pass_ = openPass_;
-        passVersion_ = version;
-    }
-    return version;
+void Transform::Watch() {
+    ++watches_;
+    AddWatchedBelow(1);
+}
+
+void Transform::Unwatch() {
+    if (watches_ == 0) return;
+    --watches_;
+    AddWatchedBelow(-1);
+}
+
+void Transform::AddWatchedBelow(int64_t delta) {
+    for (Transform* t = this; t; t = t->parent()) t->watchedBelow_ = static_cast<uint32_t>(t->watchedBelow_ + delta);
+}
+
+void Transform::ListAsMoved() {
+    listed_ = true;
+    owner_.world().moved_.push_back(owner_.Id());
 }
 
 Mat4 Transform::LocalMatrix() const {
@@ -62,7 +59,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
-    position_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
@@ -72,13 +69,13 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
-    rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    SetLocalRotation(glm::normalize(p ? glm::inverse(p->rotation()) * world : world));
 }
 
 Vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
 Vec3 Transform::localEulerAngles() const { return ToEulerDegrees(rotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& degrees) { rotation_ = EulerDegrees(degrees); }
+void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
 Vec3 Transform::lossyScale() const {
     const Transform* p = parent();
@@ -101,7 +98,7 @@ void Transform::Translate(const Vec3& delta, bool selfSpace) {
 void Transform::Rotate(const Vec3& eulerDegrees, bool selfSpace) {
     const Quat turn = EulerDegrees(eulerDegrees);
     if (selfSpace) {
-        rotation_ = glm::normalize(rotation_ * turn);
+        SetLocalRotation(glm::normalize(rotation_ * turn));
     } else {
         SetRotation(turn * rotation());
     }

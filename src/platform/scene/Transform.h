@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,13 +23,26 @@ public:
 
     SceneObject& gameObject() const { return owner_; }
 
-    // Relative to the parent.
+    // Relative to the parent. Writing the value a field already holds, bit for bit, is no
+    // move; any other write is (see WorldVersion and Watch).
     const Vec3& localPosition() const { return position_; }
-    void SetLocalPosition(const Vec3& local) { position_ = local; }
+    void SetLocalPosition(const Vec3& local) {
+        if (BitwiseEqual(position_, local)) return;
+        position_ = local;
+        Moved();
+    }
     const Quat& localRotation() const { return rotation_; }
-    void SetLocalRotation(const Quat& local) { rotation_ = local; }
+    void SetLocalRotation(const Quat& local) {
+        if (BitwiseEqual(rotation_, local)) return;
+        rotation_ = local;
+        Moved();
+    }
     const Vec3& localScale() const { return scale_; }
-    void SetLocalScale(const Vec3& local) { scale_ = local; }
+    void SetLocalScale(const Vec3& local) {
+        if (BitwiseEqual(scale_, local)) return;
+        scale_ = local;
+        Moved();
+    }
 
     // World space.
     Vec3 position() const;
@@ -79,54 +91,33 @@ public:
     // A stamp that changes whenever the world pose may have: a write of the local
     // position, rotation or scale, a new parent, or any of these on an ancestor. Two asks
     // with no such write between them give the same stamp, so a system that keeps the
-    // last stamp it saw (the physics adapter) redoes its work only for what moved.
-    //
-    // The local values are plain fields anyone may write, so a write is found by
-    // comparing them with what the last ask saw: a few comparisons per level of the
-    // hierarchy, no matrix. A value written and written back between asks is no change.
-    // Inline, for the answer nearly every ask gets: nothing moved.
-    uint64_t WorldVersion() const {
-        if (openPass_ != 0 && pass_ == openPass_) return passVersion_;
-        if (!LocalChanged()) {
-            uint64_t version = localVersion_;
-            if (seenParent_) version = std::max(version, seenParent_->WorldVersion());
-            if (openPass_ != 0) {
-                pass_ = openPass_;
-                passVersion_ = version;
-            }
-            return version;
-        }
-        return WorkOutWorldVersion();
-    }
+    // last stamp it saw redoes its work only for what moved. Each write stamps the
+    // transform from one counter for all of them, so the newest stamp along the chain of
+    // parents is the world version.
+    uint64_t WorldVersion() const;
 
-    // While one is open, each transform's world version is worked out once and then
-    // remembered: for a system that asks about hundreds of objects under a few shared
-    // parents (the physics adapter, every step). Hazard: nothing may move an object while
-    // it is open, or the move goes unseen until the next pass.
-    class VersionPass {
-    public:
-        VersionPass();
-        ~VersionPass();
-        VersionPass(const VersionPass&) = delete;
-        VersionPass& operator=(const VersionPass&) = delete;
-    };
+    // Watching: a system that must hear when this transform moves in the world (the
+    // physics adapter, for its static colliders and triggers) watches it, and the world
+    // then lists every written transform that has a watched one at or below it, for
+    // World::TakeMoved. A write below which nothing is watched costs only its stamp, and
+    // a transform that nobody writes costs nothing, however long it rests. Each Watch is
+    // undone by one Unwatch before the object goes.
+    void Watch();
+    void Unwatch();
 
 private:
     friend class World;
 
-    // Whether a local value or the parent differs from what the last ask saw, bit for
-    // bit (see BitwiseEqual: this runs for every collider every physics step).
-    bool LocalChanged() const {
-        return !BitwiseEqual(position_, seen_.position) || !BitwiseEqual(rotation_, seen_.rotation) ||
-               !BitwiseEqual(scale_, seen_.scale) || parent_ != seen_.parent;
+    void Moved() {
+        localVersion_ = ++lastStamp_;
+        if (watchedBelow_ != 0 && !listed_) ListAsMoved();
     }
-    uint64_t LocalVersion() const;
-    uint64_t WorkOutWorldVersion() const;
+    void ListAsMoved();
+    // Adds `delta` to the count of watches at or below, here and up the chain of parents.
+    void AddWatchedBelow(int64_t delta);
 
-    // The open VersionPass (0: none); each pass gets a new number. Only the game thread
-    // moves objects.
-    static inline uint64_t openPass_ = 0;
-    static inline uint64_t lastPass_ = 0;
+    // The last stamp handed out; only the game thread moves objects.
+    static inline uint64_t lastStamp_ = 0;
 
     SceneObject& owner_;
     Vec3 position_{0, 0, 0};
@@ -134,24 +125,10 @@ private:
     Vec3 scale_{1, 1, 1};
     ObjectId parent_{};
     std::vector<ObjectId> children_;
-
-    // What the last LocalVersion saw, and the stamp it gave. Stamps come from one
-    // counter for all transforms, so a change anywhere in a chain raises the chain's
-    // highest stamp, which is the world version.
-    struct Seen {
-        Vec3 position{0, 0, 0};
-        Quat rotation{0, 0, 0, 0};  // no valid rotation: the first ask stamps
-        Vec3 scale{0, 0, 0};
-        ObjectId parent{};
-    };
-    mutable Seen seen_;
-    // The parent's transform as LocalVersion last resolved it. Valid while parent_ equals
-    // seen_.parent, which LocalVersion checks before anything reads this: the same live
-    // parent (a parent never goes before its children, and ids are never reused).
-    mutable const Transform* seenParent_ = nullptr;
-    mutable uint64_t localVersion_ = 0;
-    mutable uint64_t passVersion_ = 0;  // the world version, as the pass below found it
-    mutable uint64_t pass_ = 0;
+    uint64_t localVersion_ = 0;   // the stamp of the last write here
+    uint32_t watches_ = 0;        // Watch calls on this transform not yet undone
+    uint32_t watchedBelow_ = 0;   // watches here and in the whole subtree
+    bool listed_ = false;         // in the world's list of moved transforms
 };
 
 }  // namespace platform

@@ -170,6 +170,7 @@ void World::SweepDoomed(std::vector<SceneObject*>& doomed) {
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
     for (SceneObject* p : parents) std::erase_if(p->transform_.children_, sweeping);
     if (rootsTouched) std::erase_if(roots_, sweeping);
+    if (!moved_.empty()) std::erase_if(moved_, sweeping);
     ++hierarchyVersion_;
 
     for (SceneObject* o : doomed)
@@ -325,7 +326,10 @@ void World::Reparent(SceneObject& child, SceneObject* newParent, bool worldPosit
     const Quat worldRot = child.transform_.rotation();
     const Vec3 worldScale = child.transform_.lossyScale();
 
+    // Whatever is watched in the moving subtree now counts below the new parent instead.
+    const int64_t watched = child.transform_.watchedBelow_;
     if (SceneObject* old = Resolve(child.transform_.parent_)) {
+        if (watched != 0) old->transform_.AddWatchedBelow(-watched);
         std::erase(old->transform_.children_, child.Id());
     } else {
         std::erase(roots_, child.Id());
@@ -340,6 +344,8 @@ void World::Reparent(SceneObject& child, SceneObject* newParent, bool worldPosit
         child.transform_.parent_ = {};
         roots_.push_back(child.Id());
     }
+    if (watched != 0 && newParent) newParent->transform_.AddWatchedBelow(watched);
+    child.transform_.Moved();
     if (worldPositionStays) {
         child.transform_.SetPosition(worldPos);
         child.transform_.SetRotation(worldRot);

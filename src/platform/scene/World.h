@@ -93,6 +93,12 @@ public:
     // before children, siblings in order), numbered afresh after the hierarchy changed.
     uint32_t HierarchyOrder(const SceneObject& object) const;
 
+    // Calls visit(Transform&) for every watched transform (Transform::Watch) that may have
+    // moved in the world since the last call: each one at or below a transform written
+    // since then. A transform may come more than once; `visit` must not move anything.
+    template <class Visit>
+    void TakeMoved(Visit&& visit);
+
     // Root objects of every loaded scene, in creation order.
     std::vector<SceneObject*> Roots() const;
     size_t ObjectCount() const { return liveObjects_; }
@@ -216,6 +222,10 @@ private:
     mutable uint64_t orderedAtVersion_ = 0;  // hierarchy version the objects' hierarchyOrder_ was numbered at
     uint64_t tagVersion_ = 0;
     mutable std::vector<SceneObject*> walkStack_;  // scratch of the numbering walk
+    // Transforms written since the last TakeMoved with something watched at or below them
+    // (each once: Transform::listed_), and the scratch of the walk down from them.
+    std::vector<ObjectId> moved_;
+    std::vector<Transform*> movedWalk_;
 
     TimeState time_;
     TimerQueue timers_;

@@ -14,6 +14,26 @@ void World::VisitAll(bool includeInactive, Visit&& visit) const {
     }
 }
 
+template <class Visit>
+void World::TakeMoved(Visit&& visit) {
+    for (ObjectId id : moved_) {
+        SceneObject* object = Resolve(id);
+        if (!object) continue;
+        object->transform_.listed_ = false;
+        movedWalk_.push_back(&object->transform_);
+        while (!movedWalk_.empty()) {
+            Transform& t = *movedWalk_.back();
+            movedWalk_.pop_back();
+            if (t.watches_ != 0) visit(t);
+            for (ObjectId child : t.children_) {
+                SceneObject* c = Resolve(child);
+                if (c && c->transform_.watchedBelow_ != 0) movedWalk_.push_back(&c->transform_);
+            }
+        }
+    }
+    moved_.clear();
+}
+
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;

@@ -76,6 +76,53 @@ TEST(Raycast, StaticCollidersAndTriggersMovedAfterStandingStillAreFoundWhereThey
             }
 }
 
+// A static collider or trigger at rest costs the physics nothing until something says it
+// may have changed: an edit of the collider, or a write to its transform or to one of
+// the transforms above it, whichever they are after a change of parent. Each step
+// below comes after a rest and must be seen.
+TEST(Raycast, StaticCollidersAndTriggersFollowEveryChangeAfterARest) {
+    struct Change {
+        const char* what;
+        std::function<void(SceneObject& box, SceneObject& holder, SceneObject& shelf, SceneObject& yard)> apply;
+        float x;    // where the box's centre is
+        float top;  // the height of its top
+    };
+    const Change changes[] = {
+        {"resized", [](SceneObject& box, auto&, auto&, auto&) { box.GetComponent<BoxCollider>()->SetSize({2, 4, 2}); }, 0, 4},
+        {"centre moved", [](SceneObject& box, auto&, auto&, auto&) { box.GetComponent<BoxCollider>()->SetCenter({0, 1, 0}); }, 0, 5},
+        {"onto the shelf, where it stands", [](SceneObject& box, auto&, SceneObject& shelf, auto&) { box.transform().SetParent(&shelf.transform()); }, 0, 5},
+        {"its old parent moved", [](auto&, SceneObject& holder, auto&, auto&) { holder.transform().SetLocalPosition({30, 0, 0}); }, 0, 5},
+        {"its new parent moved", [](auto&, auto&, SceneObject& shelf, auto&) { shelf.transform().Translate({10, 0, 0}); }, 10, 5},
+        {"its new grandparent moved", [](auto&, auto&, auto&, SceneObject& yard) { yard.transform().SetLocalPosition({5, 0, 0}); }, 15, 5},
+        {"its grandparent turned half round", [](auto&, auto&, auto&, SceneObject& yard) { yard.transform().SetLocalEulerAngles({0, 180, 0}); }, -5, 5},
+    };
+    for (bool trigger : {false, true}) {
+        PhysicsTestWorld t;
+        SceneObject& holder = t.world.CreateObject("Holder");
+        SceneObject& yard = t.world.CreateObject("Yard");
+        SceneObject& shelf = t.world.CreateObject("Shelf", &yard);
+        shelf.transform().SetLocalPosition({-40, 0, 0});
+        SceneObject& box = t.world.CreateObject("Box", &holder);
+        box.transform().SetLocalPosition({0, 2, 0});
+        box.AddComponent<BoxCollider>(Vec3{2, 2, 2}).SetTrigger(trigger);
+        const auto down = [&](float x) { return t.physics.Raycast({x, 10, 0}, {0, -1, 0}, 100, kAllLayers, true); };
+        t.Frames(30);
+        for (const Change& c : changes) {
+            c.apply(box, holder, shelf, yard);
+            t.Frame();
+            const auto hit = down(c.x);
+            ASSERT_TRUE(hit) << c.what << (trigger ? " (trigger)" : "");
+            EXPECT_NEAR(hit->distance, 10 - c.top, 1e-3f) << c.what << (trigger ? " (trigger)" : "");
+            t.Frames(10);
+        }
+        // Made solid, or a trigger, at rest: what a ray for solids sees follows.
+        box.GetComponent<BoxCollider>()->SetTrigger(!trigger);
+        t.Frame();
+        EXPECT_EQ(t.physics.Raycast({-5, 10, 0}, {0, -1, 0}, 100).has_value(), trigger)
+            << (trigger ? "made solid" : "made a trigger");
+    }
+}
+
 TEST(Raycast, LayerMaskSkipsOtherLayers) {
     PhysicsTestWorld t;
     SceneObject& ground = t.Ground();

@@ -177,9 +177,11 @@ TEST_F(SceneTest, WorldVersionMovesWithEveryWriteThatCanMoveTheObject) {
         {"the old parent destroyed", [&] { world.DestroyImmediate(mid); }, false},
         {"a parent made in the freed slot",
          [&] { leaf.transform().SetParent(&world.CreateObject("mid again", &root).transform(), false); }, true},
-        {"written and written back", [&] {
-             nudge(leaf, {1, 0, 0});
-             nudge(leaf, {-1, 0, 0});
+        {"the same values written again", [&] {
+             Transform& t = leaf.transform();
+             t.SetLocalPosition(Vec3(t.localPosition()));
+             t.SetLocalRotation(Quat(t.localRotation()));
+             t.SetLocalScale(Vec3(t.localScale()));
          }, false},
     };
     uint64_t last = leaf.transform().WorldVersion();
@@ -189,6 +191,73 @@ TEST_F(SceneTest, WorldVersionMovesWithEveryWriteThatCanMoveTheObject) {
         EXPECT_EQ(now != last, w.moves) << w.what;
         EXPECT_EQ(leaf.transform().WorldVersion(), now) << w.what << ": asking again changes nothing";
         last = now;
+    }
+}
+
+// TakeMoved hands out exactly the watched transforms that a write since the last call
+// may have moved: those at or below the written one. What it leaves out a system that
+// relies on it (the physics adapter) would never look at again, so each row is a way a
+// watched transform can move, or a write that must not reach it.
+TEST_F(SceneTest, TakeMovedListsTheWatchedTransformsAtOrBelowEachWrite) {
+    SceneObject& root = world.CreateObject("root");
+    SceneObject& mid = world.CreateObject("mid", &root);
+    SceneObject& leaf = world.CreateObject("leaf", &mid);
+    SceneObject& side = world.CreateObject("side", &root);  // watched by nobody
+    SceneObject& dock = world.CreateObject("dock");
+    SceneObject& post = world.CreateObject("post", &dock);
+    leaf.transform().Watch();
+    post.transform().Watch();
+    const auto nudge = [](SceneObject& o) { o.transform().SetLocalPosition(o.transform().localPosition() + Vec3(1, 0, 0)); };
+    const auto taken = [&] {
+        std::vector<std::string> names;
+        world.TakeMoved([&](Transform& t) {
+            if (std::find(names.begin(), names.end(), t.gameObject().name()) == names.end())
+                names.push_back(t.gameObject().name());
+        });
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    struct Write {
+        const char* what;
+        std::function<void()> apply;
+        Names moved;
+    };
+    const Write writes[] = {
+        {"nothing", [] {}, {}},
+        {"its own position", [&] { nudge(leaf); }, {"leaf"}},
+        {"its grandparent's rotation", [&] { root.transform().Rotate({0, 10, 0}); }, {"leaf"}},
+        {"a sibling of its parent", [&] { nudge(side); }, {}},
+        {"the same values again", [&] { mid.transform().SetLocalScale(Vec3(mid.transform().localScale())); }, {}},
+        {"both trees", [&] {
+             nudge(mid);
+             dock.transform().SetLocalScale({2, 2, 2});
+         }, {"leaf", "post"}},
+        {"its parent, then itself", [&] {
+             nudge(mid);
+             leaf.transform().SetLocalEulerAngles({0, 45, 0});
+         }, {"leaf"}},
+        {"a new parent, keeping its world pose", [&] { leaf.transform().SetParent(&post.transform()); }, {"leaf"}},
+        {"the old parent, once it has gone", [&] { nudge(mid); }, {}},
+        {"the new grandparent", [&] { nudge(dock); }, {"leaf", "post"}},
+        {"a root again, keeping its local values", [&] { leaf.transform().SetParent(nullptr, false); }, {"leaf"}},
+        {"the parent it left", [&] { nudge(post); }, {"post"}},
+        {"written, then its watch undone", [&] {
+             nudge(leaf);
+             leaf.transform().Unwatch();
+         }, {}},
+        {"unwatched now", [&] { nudge(leaf); }, {}},
+        {"written, then destroyed", [&] {
+             nudge(post);
+             post.transform().Unwatch();  // as its watcher does before it goes
+             world.DestroyImmediate(post);
+             nudge(dock);
+         }, {}},
+    };
+    for (const Write& w : writes) {
+        w.apply();
+        EXPECT_EQ(taken(), w.moved) << w.what;
+        EXPECT_EQ(taken(), Names{}) << w.what << ": taken once";
     }
 }
 
