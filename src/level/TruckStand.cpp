@@ -21,9 +21,9 @@ void TruckStand::Settle() {
     for (int i = 0; i < transform().childCount(); ++i) {
         platform::Transform* child = transform().GetChild(i);
         if (child->gameObject().name() == "RotateCam") continue;
-        platform::Vec3 at = child->localPosition();
-        at.y -= drop;
-        child->SetLocalPosition(at);
+        platform::Vec3 local = child->localPosition();
+        local.y -= drop;
+        child->SetLocalPosition(local);
     }
     platform::Log::Info("dummyTruck stands on the yard " + std::to_string(drop) + " m below its place");
 }
