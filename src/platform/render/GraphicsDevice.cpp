@@ -39,6 +39,10 @@ struct ContextRequest {
 
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
+// Longest wait for an offscreen frame to be drawn: far past any real frame, short
+// enough that a driver that never signals cannot hang the game.
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
+
 // Keeps Mesa's driver mapped until the process ends. Tearing the context down
 // dlcloses it, and the one-time state it allocated then looks leaked to
 // LeakSanitizer (sanitizer builds of the game and tests would fail at exit). The
@@ -171,6 +175,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
 }
 
 GraphicsDevice::~GraphicsDevice() {
+    if (lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
     if (context_) {
         GpuContext::End();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -180,7 +185,22 @@ GraphicsDevice::~GraphicsDevice() {
 }
 
 void GraphicsDevice::Present() {
-    if (!offscreen_) SDL_GL_SwapWindow(AsWindow(window_));
+    if (!offscreen_) {
+        SDL_GL_SwapWindow(AsWindow(window_));
+        return;
+    }
+    // An offscreen frame is shown nowhere, so nothing ever waits for the driver to draw
+    // it. A software driver then queues frame after frame behind the game, each one
+    // holding its binned triangles (megabytes) until it is drawn: memory grows with how
+    // far the rasterizer falls behind. Waiting here for the previous frame keeps one
+    // frame in flight, the throttle a window's swap chain gives.
+    GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (lastFrame_) {
+        auto* last = static_cast<GLsync>(lastFrame_);
+        glClientWaitSync(last, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(last);
+    }
+    lastFrame_ = frame;
 }
 
 void GraphicsDevice::Finish() { glFinish(); }

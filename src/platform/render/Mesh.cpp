@@ -12,14 +12,15 @@
 namespace platform {
 namespace {
 
-// Interleaved vertex as the shaders read it (locations 0..3).
-struct PackedVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    uint8_t color[4];
-};
-static_assert(sizeof(PackedVertex) == 36);
+// Interleaved vertices as the shaders read them (locations 0..3): position and normal
+// as floats, then the uv (two floats) and the colour (four bytes) where the mesh has
+// them. An attribute a mesh lacks is no array at all: the shader reads the context's
+// constant for it instead, (0, 0) for the uv and white for the colour, which is what a
+// filled-in array would hold. Most of the map (terrain, trees) is untextured, and the
+// software driver keeps every uploaded byte in memory.
+constexpr size_t kPositionBytes = 3 * sizeof(float), kNormalBytes = 3 * sizeof(float);
+constexpr size_t kUvBytes = 2 * sizeof(float), kColorBytes = 4;
+constexpr uint32_t kUvLocation = 2, kColorLocation = 3;
 
 // Rounds half away from zero as lround would (in double, x + 0.5 is exact for every
 // float here), without its library call: a map's upload converts millions of these.
@@ -37,6 +38,9 @@ struct Mesh::GpuBuffers {
     uint64_t key = 0;  // content hash; 0 for a mesh of its own (dynamic)
     uint32_t vao = 0, vbo = 0, ibo = 0;
     size_t vboBytes = 0, iboBytes = 0;
+    // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT; 0 draws the vertices in order without an index
+    // buffer (a mesh whose every corner is its own vertex needs none).
+    uint32_t indexType = 0;
 
     GpuBuffers() = default;
     GpuBuffers(const GpuBuffers&) = delete;
@@ -71,7 +75,7 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t bytes) {
         mix(w);
     }
     uint64_t last = 0;
-    std::memcpy(&last, p + i, bytes - i);
+    if (bytes > i) std::memcpy(&last, p + i, bytes - i);  // an empty array may have no data at all
     mix(last);
     return h;
 }
@@ -202,6 +206,35 @@ bool Mesh::Bind() {
 
 uint32_t Mesh::vertexArray() const { return gpu_ ? gpu_->vao : 0; }
 
+namespace {
+
+// What Upload hands the driver: the interleaved vertices and the indices in the
+// narrowest form that holds them.
+struct PackedMesh {
+    bool hasUv = false, hasColor = false;
+    size_t stride = 0;
+    std::vector<uint8_t> vertices;
+    GLenum indexType = 0;
+    std::vector<uint8_t> indices;
+};
+
+// True when the indices are 0, 1, 2, ... one per vertex: drawing the vertices in order
+// is then the same triangles in the same order.
+bool InOrder(const std::vector<uint32_t>& indices, size_t vertexCount) {
+    if (indices.size() != vertexCount) return false;
+    for (size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] != i) return false;
+    return true;
+}
+
+template <typename T>
+void AppendBytes(std::vector<uint8_t>& out, const T& value) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+}
+
+}  // namespace
+
 void Mesh::Upload() {
     if (positions.empty() || indices.empty()) {
         // Nothing to draw; a mesh whose arrays went after upload to a context that has
@@ -211,30 +244,44 @@ void Mesh::Upload() {
         return;
     }
     if (normals.size() != positions.size()) RecalculateFlatNormals();
-    std::vector<PackedVertex> packed(positions.size());
+    PackedMesh pm;
+    pm.hasUv = !uvs.empty();
+    pm.hasColor = !colors.empty();
+    pm.stride = kPositionBytes + kNormalBytes + (pm.hasUv ? kUvBytes : 0) + (pm.hasColor ? kColorBytes : 0);
+    pm.vertices.reserve(positions.size() * pm.stride);
     for (size_t i = 0; i < positions.size(); ++i) {
-        PackedVertex& v = packed[i];
-        std::memcpy(v.position, &positions[i], sizeof v.position);
-        std::memcpy(v.normal, &normals[i], sizeof v.normal);
-        const Vec2 uv = i < uvs.size() ? uvs[i] : Vec2{0, 0};
-        v.uv[0] = uv.x;
-        v.uv[1] = uv.y;
-        const Color c = i < colors.size() ? colors[i] : Color::White();
-        v.color[0] = ToByte(c.r);
-        v.color[1] = ToByte(c.g);
-        v.color[2] = ToByte(c.b);
-        v.color[3] = ToByte(c.a);
+        AppendBytes(pm.vertices, positions[i]);
+        AppendBytes(pm.vertices, normals[i]);
+        if (pm.hasUv) AppendBytes(pm.vertices, i < uvs.size() ? uvs[i] : Vec2{0, 0});
+        if (pm.hasColor) {
+            const Color c = i < colors.size() ? colors[i] : Color::White();
+            const uint8_t bytes[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+            AppendBytes(pm.vertices, bytes);
+        }
+    }
+    if (InOrder(indices, positions.size())) {
+        pm.indexType = 0;
+    } else if (positions.size() <= 0x10000) {
+        pm.indexType = GL_UNSIGNED_SHORT;
+        pm.indices.reserve(indices.size() * sizeof(uint16_t));
+        for (uint32_t i : indices) AppendBytes(pm.indices, static_cast<uint16_t>(i));
+    } else {
+        pm.indexType = GL_UNSIGNED_INT;
+        pm.indices.resize(indices.size() * sizeof(uint32_t));
+        std::memcpy(pm.indices.data(), indices.data(), pm.indices.size());
     }
     const uint64_t live = GpuContext::Current();
-    const size_t vbytes = packed.size() * sizeof(PackedVertex);
-    const size_t ibytes = indices.size() * sizeof(uint32_t);
     uploadedVersion_ = version_;
 
     if (dynamic) {
         // Its own buffers, rewritten in place while the new data fits.
         if (!gpu_ || gpu_->key != 0) gpu_ = std::make_shared<GpuBuffers>();
     } else {
-        const uint64_t key = HashBytes(HashBytes(live, packed.data(), vbytes), indices.data(), ibytes) | 1u;
+        // The layout goes into the key too: the same bytes under another stride are
+        // another mesh.
+        const uint64_t layout = (pm.stride << 32) | pm.indexType;
+        uint64_t key = HashBytes(live, &layout, sizeof layout);
+        key = HashBytes(HashBytes(key, pm.vertices.data(), pm.vertices.size()), pm.indices.data(), pm.indices.size()) | 1u;
         auto& shared = SharedBuffers();
         gpu_.reset();
         if (auto it = shared.find(key); it != shared.end()) gpu_ = it->second.lock();
@@ -252,37 +299,81 @@ void Mesh::Upload() {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        const GLsizei stride = sizeof(PackedVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-    } else {
-        glBindVertexArray(g.vao);
     }
-    const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    if (dynamic && vbytes <= g.vboBytes) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, packed.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    // Set on every upload: a dynamic mesh may gain or lose an attribute between two.
+    const auto stride = static_cast<GLsizei>(pm.stride);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(kPositionBytes));
+    size_t offset = kPositionBytes + kNormalBytes;
+    if (pm.hasUv) {
+        glEnableVertexAttribArray(kUvLocation);
+        glVertexAttribPointer(kUvLocation, 2, GL_FLOAT, GL_FALSE, stride, at(offset));
+        offset += kUvBytes;
     } else {
-        glBufferData(GL_ARRAY_BUFFER, vbytes, packed.data(), usage);
+        glDisableVertexAttribArray(kUvLocation);
+    }
+    if (pm.hasColor) {
+        glEnableVertexAttribArray(kColorLocation);
+        glVertexAttribPointer(kColorLocation, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offset));
+    } else {
+        glDisableVertexAttribArray(kColorLocation);
+    }
+    if (!pm.hasUv || !pm.hasColor) {
+        // The constants a missing attribute reads. They are the context's, not the
+        // vertex array's, and nothing else in the game sets them, so once a context is
+        // enough.
+        static uint64_t constantsFor = 0;
+        if (constantsFor != live) {
+            glVertexAttrib4f(kUvLocation, 0, 0, 0, 1);
+            glVertexAttrib4f(kColorLocation, 1, 1, 1, 1);
+            constantsFor = live;
+        }
+    }
+    g.indexType = pm.indexType;
+    const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const size_t vbytes = pm.vertices.size(), ibytes = pm.indices.size();
+    if (dynamic && vbytes <= g.vboBytes) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), pm.vertices.data());
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), pm.vertices.data(), usage);
         g.vboBytes = vbytes;
     }
     // The element buffer binding is part of the vertex array, which is bound.
-    if (dynamic && ibytes <= g.iboBytes) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, indices.data());
+    if (ibytes == 0) {
+        // Drawn in order: nothing to keep (a dynamic mesh's earlier indices stay unused).
+    } else if (dynamic && ibytes <= g.iboBytes) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), pm.indices.data());
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, indices.data(), usage);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), pm.indices.data(), usage);
         g.iboBytes = ibytes;
     }
     if (!dynamic) ReleaseArrays();
+}
+
+void Mesh::DrawBound(uint32_t indexStart, uint32_t indexCount, int instances) const {
+    if (!gpu_ || indexCount == 0 || instances <= 0) return;
+    const auto count = static_cast<GLsizei>(indexCount);
+    if (gpu_->indexType == 0) {
+        if (instances == 1) {
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(indexStart), count);
+        } else {
+            glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(indexStart), count, instances);
+        }
+        return;
+    }
+    const size_t indexBytes = gpu_->indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
+    const auto* first = reinterpret_cast<const void*>(static_cast<uintptr_t>(indexStart) * indexBytes);
+    if (instances == 1) {
+        glDrawElements(GL_TRIANGLES, count, gpu_->indexType, first);
+    } else {
+        glDrawElementsInstanced(GL_TRIANGLES, count, gpu_->indexType, first, instances);
+    }
 }
 
 void Mesh::ReleaseArrays() {

@@ -40,7 +40,10 @@ struct SubMesh {
 // of megabytes of them), keeping only the counts, the submeshes and the bounds. Whoever
 // reads the arrays later (collision or picking built after the first draw, a copy or
 // a combine made from a drawn mesh) sets keepArrays. Static meshes with the same
-// vertices and indices share one set of GPU buffers.
+// vertices and indices share one set of GPU buffers. On the GPU a mesh takes the
+// narrowest form that draws it: a mesh without uvs or colours uploads none (leave them
+// empty where the material never reads them), 16-bit indices below 65,536 vertices,
+// and none at all when every corner is its own vertex in order.
 class Mesh {
 public:
     Mesh() = default;
@@ -93,6 +96,10 @@ public:
     // Binds the vertex array, uploading first when needed. Needs a current GL context.
     // Returns false for an empty mesh.
     bool Bind();
+    // Draws indices [indexStart, indexStart + indexCount) as triangles, `instances` times,
+    // with this mesh's vertex array bound (after Bind()). The indices may be 16-bit or
+    // none at all on the GPU; the range is always counted in the mesh's own indices.
+    void DrawBound(uint32_t indexStart, uint32_t indexCount, int instances = 1) const;
     // The vertex array the mesh draws with (0 before its first upload); identical
     // static meshes report the same one.
     uint32_t vertexArray() const;

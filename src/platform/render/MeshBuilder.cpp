@@ -10,6 +10,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/render/Material.h"
+
 namespace platform {
 namespace {
 
@@ -475,6 +477,11 @@ Mesh MeshBuilder::KeepSubmeshes(const Mesh& input, int count) {
         bySub[s].assign(mesh.indices.begin() + sm.indexStart, mesh.indices.begin() + sm.indexStart + sm.indexCount);
     }
     return Gathered(mesh, bySub, input.name);
+}
+
+void MeshBuilder::FinishFor(Mesh& mesh, const Material& material) {
+    if (!material.mainTexture()) mesh.uvs.clear();
+    mesh.Finish();
 }
 
 Mesh MeshBuilder::Combine(const std::vector<CombineInstance>& parts) {

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Material;
+
 // Options of a road strip laid along a polyline.
 struct RoadOptions {
     float width = 8.0f;
@@ -85,6 +87,9 @@ public:
     // parts, Combine is the linear-time route.
     static void Append(Mesh& dst, const Mesh& src, const Mat4& transform = Mat4(1.0f), Color tint = Color::White());
     static Mesh Combine(const std::vector<CombineInstance>& parts);
+    // Finish() for a mesh drawn with `material` alone: an untextured material never reads
+    // texture coordinates, so they do not go to the GPU (a third less of its bytes).
+    static void FinishFor(Mesh& mesh, const Material& material);
     // Cuts a mesh spread over a wide area into pieces, one per square cell (metres, in
     // the xz plane) holding the triangles whose centre lies in it, so that cameras can
     // skip the pieces they do not see. Each piece keeps every submesh (some may be

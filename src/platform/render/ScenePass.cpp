@@ -145,8 +145,7 @@ int ScenePass::Impl::DrawMesh(Mesh& mesh, const Draw& d, RenderStats& stats) {
     }
     const SubMesh sm = mesh.GetSubMesh(d.submesh);
     if (sm.indexCount == 0) return 0;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+    mesh.DrawBound(sm.indexStart, sm.indexCount);
     const int triangles = static_cast<int>(sm.indexCount / 3);
     ++stats.drawCalls;
     stats.triangles += triangles;

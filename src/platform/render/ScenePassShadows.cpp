@@ -158,16 +158,16 @@ void ScenePass::Impl::DrawSolidCasters(ShaderProgram& single, const Mat4& lightV
             i = end;
             continue;
         }
-        const auto indexCount = static_cast<GLsizei>(mesh.indexCount());
+        const auto indexCount = static_cast<uint32_t>(mesh.indexCount());
         for (; i < end;) {
             const int n = static_cast<int>(std::min(end - i, perDraw));
             if (instanced) {
                 for (int k = 0; k < n; ++k) models[k] = solidCasters[i + k]->model;
                 p.Set(Uniform::Models, std::span<const Mat4>(models.data(), n));
-                glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, n);
+                mesh.DrawBound(0, indexCount, n);
             } else {
                 p.Set(Uniform::Model, solidCasters[i]->model);
-                glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+                mesh.DrawBound(0, indexCount);
             }
             ++stats.drawCalls;
             stats.shadowCasters += n;
@@ -189,7 +189,7 @@ void ScenePass::Impl::DrawCutoutCasters(ShaderProgram& p, const Mat4& lightViewP
         BindMaterial(*item->renderer->MaterialForSubMesh(0));
         p.Set(Uniform::Model, item->model);
         if (!item->mesh->Bind()) continue;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item->mesh->indexCount()), GL_UNSIGNED_INT, nullptr);
+        item->mesh->DrawBound(0, static_cast<uint32_t>(item->mesh->indexCount()));
         ++stats.drawCalls;
         ++stats.shadowCasters;
         stats.triangles += static_cast<int>(item->mesh->indexCount() / 3);

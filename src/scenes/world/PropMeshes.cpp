@@ -107,18 +107,17 @@ void PropMeshes::Batcher::Emit(platform::World& world, platform::SceneObject& pa
         platform::SceneObject& object = world.CreateObject(
             name + "_" + std::to_string(key.cellX) + "_" + std::to_string(key.cellZ) + "_" + std::to_string(key.slot),
             &parent);
-        auto& renderer = object.AddComponent<platform::MeshRenderer>(
-            combine(group.full),
-            materials[static_cast<size_t>(std::min<int>(key.slot, static_cast<int>(materials.size()) - 1))]);
+        const auto& material = materials[static_cast<size_t>(std::min<int>(key.slot, static_cast<int>(materials.size()) - 1))];
+        auto& renderer = object.AddComponent<platform::MeshRenderer>(combine(group.full), material);
         renderer.castShadows = castShadows;
-        renderer.mesh->Finish();
+        platform::MeshBuilder::FinishFor(*renderer.mesh, *material);
         static const std::vector<platform::CombineInstance> kNone;
         const std::vector<platform::CombineInstance>* previous = &group.full;
         for (size_t level = 0; level < lodDistances.size(); ++level) {
             const auto& parts = level < group.standIns.size() ? group.standIns[level] : kNone;
             if (sameParts(parts, *previous)) continue;  // nothing to spare at this distance
             auto standIn = parts.empty() ? std::make_shared<Mesh>() : combine(parts);
-            standIn->Finish();
+            platform::MeshBuilder::FinishFor(*standIn, *material);
             renderer.AddStandIn(lodDistances[level], std::move(standIn));
             if (parts.empty()) break;  // nothing is drawn from here on
             previous = &parts;

@@ -125,7 +125,7 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
             }
         }
         coarse->MarkModified();
-        coarse->Finish();
+        MeshBuilder::FinishFor(*coarse, *pal.terrain);
         return coarse;
     };
     // Drawn in small chunks, so cameras and the shadow pass skip what they do not see
@@ -145,7 +145,7 @@ void BuildTerrain(World& world, SceneObject& root, const WorldLayout& layout, co
                 }
             }
             mesh->MarkModified();
-            mesh->Finish();
+            MeshBuilder::FinishFor(*mesh, *pal.terrain);
             SceneObject& chunk = world.CreateObject("TerrainChunk" + std::to_string(ci) + "_" + std::to_string(cj), &terrainRoot);
             MeshRenderer& renderer = chunk.AddComponent<MeshRenderer>(mesh, pal.terrain);
             renderer.castShadows = false;

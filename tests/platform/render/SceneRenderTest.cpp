@@ -156,6 +156,80 @@ TEST_F(SceneRender, AShadowMeshCastsInPlaceOfTheDrawnMesh) {
     EXPECT_NEAR(Luma(See(px, {1.2f, 0, -1.2f})), open, 0.03f) << "under the box but beside the stand-in";
 }
 
+// The GPU holds a mesh in the narrowest form that draws it: no index buffer when each
+// corner is its own vertex, 16-bit indices below 65,536 vertices, and no uv or colour
+// array where the mesh has none (the shader then reads (0, 0) and white). Every form
+// must draw what the fullest form draws, value for value, submesh ranges and the
+// shadow pass's draws included.
+TEST_F(SceneRender, EveryStoredFormOfAMeshDrawsTheSamePicture) {
+    // Two submeshes in two colours, so a range drawn from the wrong place shows: the
+    // four sides (the camera sees the near one) and the top and bottom.
+    Mesh full = MeshBuilder::Box({3, 1, 3});
+    full.submeshes = {{0, 24}, {24, 12}};
+    // One vertex per index, in index order: the same triangles in the same order.
+    auto inOrder = [](const Mesh& m) {
+        Mesh out;
+        out.submeshes = m.submeshes;
+        for (uint32_t i : m.indices) {
+            out.positions.push_back(m.positions[i]);
+            out.normals.push_back(m.normals[i]);
+            out.uvs.push_back(m.uvs[i]);
+            out.colors.push_back(m.colors[i]);
+            out.indices.push_back(static_cast<uint32_t>(out.indices.size()));
+        }
+        out.MarkModified();
+        return out;
+    };
+    // 70,000 unused vertices in front: the indices no longer fit in 16 bits.
+    auto wide = [](Mesh m) {
+        const size_t extra = 70000;
+        m.positions.insert(m.positions.begin(), extra, Vec3{0, -50, 0});
+        m.normals.insert(m.normals.begin(), extra, Vec3{0, 1, 0});
+        m.uvs.insert(m.uvs.begin(), extra, Vec2{0, 0});
+        m.colors.insert(m.colors.begin(), extra, Color::White());
+        for (uint32_t& i : m.indices) i += static_cast<uint32_t>(extra);
+        m.MarkModified();
+        return m;
+    };
+    auto without = [](Mesh m, bool uvs, bool colors) {
+        if (uvs) m.uvs.clear();
+        if (colors) m.colors.clear();
+        m.MarkModified();
+        return m;
+    };
+    struct Case {
+        const char* form;
+        Mesh mesh;
+    };
+    const Case cases[] = {
+        {"16-bit indices", full},
+        {"drawn in order", inOrder(full)},
+        {"32-bit indices", wide(full)},
+        {"no uvs or colours, 16-bit indices", without(full, true, true)},
+        {"no colours, drawn in order", without(inOrder(full), false, true)},
+        {"no uvs, 32-bit indices", without(wide(full), true, false)},
+    };
+    MeshRenderer& renderer = *box->GetComponent<MeshRenderer>();
+    renderer.SetSharedMaterials({Material::Create(ShaderKind::Lit, Color::Hex(0xD03020)),
+                                 Material::Create(ShaderKind::Lit, Color::Hex(0x2040D0))});
+    auto drawn = [&](const Mesh& mesh) {
+        renderer.mesh = std::make_shared<Mesh>(mesh);
+        return Draw();
+    };
+    // The fullest form there is: uvs, colours and 32-bit indices.
+    const std::vector<uint8_t> reference = drawn(wide(full));
+    const Color side = See(reference, {0, 2, -1.5f}), top = See(reference, {0, 2.5f, 0});
+    ASSERT_GT(side.r, side.b * 2) << "the near side is red";
+    ASSERT_GT(top.b, top.r * 2) << "the top is blue";
+    ASSERT_LT(Luma(See(reference, {0.3f, 0, -2.3f})), Luma(See(reference, {6, 0, 0})) * 0.8f) << "the box casts";
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> px = drawn(c.mesh);
+        size_t differ = 0;
+        for (size_t i = 0; i < px.size(); ++i) differ += px[i] != reference[i];
+        EXPECT_EQ(differ, 0u) << c.form;
+    }
+}
+
 TEST_F(SceneRender, SkyIsDarkerAndBluerOverheadThanAtTheHorizon) {
     camera->transform().SetLocalRotation(EulerDegrees(-15, 0, 0));  // the horizon low on the screen
     const std::vector<uint8_t> px = Draw();
