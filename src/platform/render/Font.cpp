@@ -221,12 +221,11 @@ bool Font::WriteAtlas(const std::filesystem::path& path) const {
     // In code point order, so the same font always bakes the same file.
     std::sort(table.begin(), table.end(), [](const AtlasGlyph& a, const AtlasGlyph& b) { return a.codepoint < b.codepoint; });
     // The texture's rows run bottom-up; the file's, like the packing, top-down.
-    const std::vector<uint8_t>& rgba = atlas_->pixels();
+    const std::vector<uint8_t>& alpha = atlas_->pixels();
     std::vector<uint8_t> field(static_cast<size_t>(kAtlasWidth) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < kAtlasWidth; ++x)
-            field[static_cast<size_t>(y) * kAtlasWidth + x] =
-                rgba[(static_cast<size_t>(height - 1 - y) * kAtlasWidth + x) * 4 + 3];
+        std::copy_n(alpha.begin() + static_cast<ptrdiff_t>(height - 1 - y) * kAtlasWidth, kAtlasWidth,
+                    field.begin() + static_cast<ptrdiff_t>(y) * kAtlasWidth);
     // Written beside and renamed over, so a run that stops half-way leaves no torn file.
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -246,12 +245,12 @@ bool Font::WriteAtlas(const std::filesystem::path& path) const {
 }
 
 void Font::MakeAtlasTexture(int height, const std::vector<uint8_t>& field) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(kAtlasWidth) * height * 4, 255);
-    for (int y = 0; y < height; ++y) {
-        const size_t row = static_cast<size_t>(height - 1 - y) * kAtlasWidth;
-        for (int x = 0; x < kAtlasWidth; ++x) rgba[(row + x) * 4 + 3] = field[static_cast<size_t>(y) * kAtlasWidth + x];
-    }
-    atlas_ = std::make_shared<Texture>(kAtlasWidth, height, std::move(rgba));
+    // The field alone, rows flipped: the texture's run bottom-up.
+    std::vector<uint8_t> alpha(static_cast<size_t>(kAtlasWidth) * height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(field.begin() + static_cast<ptrdiff_t>(y) * kAtlasWidth, kAtlasWidth,
+                    alpha.begin() + static_cast<ptrdiff_t>(height - 1 - y) * kAtlasWidth);
+    atlas_ = std::make_shared<Texture>(kAtlasWidth, height, std::move(alpha), TextureFormat::Alpha8);
     atlas_->name = "FontAtlas";
     atlas_->wrap = TextureWrap::Clamp;
     atlas_->filter = TextureFilter::Bilinear;
@@ -513,6 +512,7 @@ void Font::Rasterize(Texture& target, std::string_view text, float size, Vec2 to
     const float k = size / baseSize_;
     float pen = topLeft.x;
     const float baseline = topLeft.y + Ascent(size);
+    if (target.format() != TextureFormat::Rgba8) return;  // text is drawn in colour
     std::vector<uint8_t>& px = target.MutablePixels();
     const int tw = target.width(), th = target.height();
     const Glyph* prev = nullptr;

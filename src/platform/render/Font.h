@@ -74,14 +74,16 @@ public:
     void Layout(std::string_view utf8, float size, const Rect& box, TextAnchor anchor, bool wrap, float lineSpacing,
                 std::vector<GlyphQuad>& out) const;
 
-    // The atlas: the distance field in alpha (0.5 on the outline, rising inside).
+    // The atlas: the distance field as an alpha-only texture (0.5 on the outline, rising
+    // inside), one byte a texel on the CPU.
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
     static constexpr float kEdge = 128.0f / 255.0f;
     // Change of the atlas value per pixel of distance when drawn at `size`.
     float FieldPerPixel(float size) const;
 
     // Draws text with antialiased coverage straight into a texture's pixels (for text
-    // baked into a picture). `topLeft` is in the texture's pixels from its top-left.
+    // baked into a picture). `topLeft` is in the texture's pixels from its top-left. The
+    // target is an RGBA texture (an alpha-only one is left as it is).
     void Rasterize(Texture& target, std::string_view utf8, float size, Vec2 topLeft, Color color) const;
 
     // Advance, in pixels at `size`, of one code point (0 for an unknown one).

@@ -63,6 +63,14 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int w, int h) {
     }
     return out;
 }
+
+// RGBA texels, white with the given alphas.
+std::vector<uint8_t> WhiteUnder(const std::vector<uint8_t>& alpha) {
+    std::vector<uint8_t> rgba(alpha.size() * 4, 255);
+    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
+    return rgba;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill) : width_(width), height_(height) {
@@ -76,6 +84,11 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     pixels_.resize(static_cast<size_t>(width) * height * 4);
 }
 
+Texture::Texture(int width, int height, std::vector<uint8_t> texels, TextureFormat format)
+    : width_(width), height_(height), format_(format), pixels_(std::move(texels)) {
+    pixels_.resize(static_cast<size_t>(width) * height * BytesPerTexel());
+}
+
 Texture::~Texture() { ReleaseGpu(); }
 
 void Texture::ReleaseGpu() {
@@ -86,6 +99,10 @@ void Texture::ReleaseGpu() {
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (format_ == TextureFormat::Alpha8) {
+        pixels_[static_cast<size_t>(y) * width_ + x] = ToByte(c.a);
+        return;
+    }
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -95,6 +112,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color::Clear();
+    if (format_ == TextureFormat::Alpha8) return {1, 1, 1, pixels_[static_cast<size_t>(y) * width_ + x] / 255.0f};
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -122,15 +140,21 @@ uint32_t Texture::NativeId() {
     }
     glBindTexture(GL_TEXTURE_2D, glId_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (width_ > 0 && height_ > 0 && !pixels_.empty()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    // An alpha-only picture goes up as white RGBA, for the moment of the upload: what
+    // the shaders sample stays what it always was, and the CPU copy keeps one byte a
+    // texel.
+    std::vector<uint8_t> expanded;
+    if (format_ == TextureFormat::Alpha8) expanded = WhiteUnder(pixels_);
+    const std::vector<uint8_t>& rgba = format_ == TextureFormat::Alpha8 ? expanded : pixels_;
+    if (width_ > 0 && height_ > 0 && !rgba.empty()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     } else {
         const uint8_t white[4] = {255, 255, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     }
     const bool mips = mipmaps && filter != TextureFilter::Point;
-    if (mips && !pixels_.empty()) {
-        std::vector<uint8_t> level = pixels_;
+    if (mips && !rgba.empty()) {
+        std::vector<uint8_t> level = rgba;
         for (int i = 1, w = width_, h = height_; w > 1 || h > 1; ++i) {
             level = HalfSize(level, w, h);
             w = std::max(1, w / 2);

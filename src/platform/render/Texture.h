@@ -13,8 +13,11 @@ enum class TextureWrap { Repeat, Clamp };
 // Trilinear: also blends between mip levels (twice the texel reads, which software GL
 // pays for in full). `mipmaps` off samples only the full-size picture.
 enum class TextureFilter { Point, Bilinear, Trilinear };
+// Rgba8: four bytes a texel. Alpha8: one byte a texel, the alpha, under white (a font's
+// distance field needs nothing more, and a quarter of the bytes).
+enum class TextureFormat { Rgba8, Alpha8 };
 
-// An RGBA8 picture kept on the CPU, uploaded to the GPU the first time a draw needs it
+// A picture (RGBA8, or alpha alone) kept on the CPU, uploaded to the GPU the first time a draw needs it
 // (and again after Apply()). Pixel (0, 0) is the bottom-left corner, so uv (0, 0)
 // samples it, as GL and the game's texture offsets expect.
 //
@@ -26,18 +29,22 @@ public:
     Texture(int width, int height, Color fill = Color::Clear());
     // rgba holds width * height * 4 bytes, bottom row first.
     Texture(int width, int height, std::vector<uint8_t> rgba);
+    // texels holds width * height texels of `format`, bottom row first.
+    Texture(int width, int height, std::vector<uint8_t> texels, TextureFormat format);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     virtual ~Texture();
 
     int width() const { return width_; }
     int height() const { return height_; }
+    TextureFormat format() const { return format_; }
 
     std::string name;
     TextureWrap wrap = TextureWrap::Repeat;
     TextureFilter filter = TextureFilter::Bilinear;
     bool mipmaps = true;
 
+    // The texels as stored: RGBA for Rgba8, alpha alone for Alpha8.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     // Writable pixels; call Apply() afterwards so the GPU copy is refreshed.
     std::vector<uint8_t>& MutablePixels() { return pixels_; }
@@ -62,6 +69,8 @@ protected:
     uint64_t glGeneration_ = 0;
 
 private:
+    size_t BytesPerTexel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
+    TextureFormat format_ = TextureFormat::Rgba8;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
     uint64_t uploadedVersion_ = 0;
