@@ -35,40 +35,34 @@ std::vector<Tap> Taps(int from, int to) {
     return taps;
 }
 
-// The next smaller mip level of an RGBA8 picture, each side halved and rounded down:
+// The next smaller mip level of a picture of `channels` bytes a texel (RGBA8 or alpha
+// alone), each side halved and rounded down:
 // a bilinear sample of the level above at every texel centre, blended across and then
 // down, each blend rounded. For sides that halve evenly that is the sample a software
 // rasterizer's glGenerateMipmap takes, value for value; making the levels here spares
 // the driver a blit pipeline compiled at its first use, which cost the first frame a
 // tenth of a second. An odd side's weights may differ from a driver's by a 256th.
-std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int w, int h) {
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int w, int h, size_t channels) {
     const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
     const std::vector<Tap> across = Taps(w, hw), down = Taps(h, hh);
-    std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4);
+    std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * channels);
     const auto blend = [](int a, int b, int weight) { return a + (((b - a) * weight + 128) >> 8); };
     for (int y = 0; y < hh; ++y) {
         const Tap& v = down[static_cast<size_t>(y)];
-        const uint8_t* row0 = &src[static_cast<size_t>(v.first) * w * 4];
-        const uint8_t* row1 = &src[static_cast<size_t>(v.second) * w * 4];
-        uint8_t* dst = &out[static_cast<size_t>(y) * hw * 4];
+        const uint8_t* row0 = &src[static_cast<size_t>(v.first) * w * channels];
+        const uint8_t* row1 = &src[static_cast<size_t>(v.second) * w * channels];
+        uint8_t* dst = &out[static_cast<size_t>(y) * hw * channels];
         for (int x = 0; x < hw; ++x) {
             const Tap& u = across[static_cast<size_t>(x)];
-            const size_t x0 = static_cast<size_t>(u.first) * 4, x1 = static_cast<size_t>(u.second) * 4;
-            for (size_t c = 0; c < 4; ++c) {
+            const size_t x0 = static_cast<size_t>(u.first) * channels, x1 = static_cast<size_t>(u.second) * channels;
+            for (size_t c = 0; c < channels; ++c) {
                 const int top = blend(row0[x0 + c], row0[x1 + c], u.weight);
                 const int bottom = blend(row1[x0 + c], row1[x1 + c], u.weight);
-                dst[static_cast<size_t>(x) * 4 + c] = static_cast<uint8_t>(blend(top, bottom, v.weight));
+                dst[static_cast<size_t>(x) * channels + c] = static_cast<uint8_t>(blend(top, bottom, v.weight));
             }
         }
     }
     return out;
-}
-
-// RGBA texels, white with the given alphas.
-std::vector<uint8_t> WhiteUnder(const std::vector<uint8_t>& alpha) {
-    std::vector<uint8_t> rgba(alpha.size() * 4, 255);
-    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
-    return rgba;
 }
 
 }  // namespace
@@ -140,26 +134,29 @@ uint32_t Texture::NativeId() {
     }
     glBindTexture(GL_TEXTURE_2D, glId_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // An alpha-only picture goes up as white RGBA, for the moment of the upload: what
-    // the shaders sample stays what it always was, and the CPU copy keeps one byte a
-    // texel.
-    std::vector<uint8_t> expanded;
-    if (format_ == TextureFormat::Alpha8) expanded = WhiteUnder(pixels_);
-    const std::vector<uint8_t>& rgba = format_ == TextureFormat::Alpha8 ? expanded : pixels_;
-    if (width_ > 0 && height_ > 0 && !rgba.empty()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // An alpha-only picture is one red byte a texel on the GPU too, read back as white
+    // with that alpha: a shader samples exactly what an RGBA copy would give it.
+    const bool alpha = format_ == TextureFormat::Alpha8 && !pixels_.empty();
+    const GLint internal = alpha ? GL_R8 : GL_RGBA8;
+    const GLenum layout = alpha ? GL_RED : GL_RGBA;
+    if (alpha) {
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
+    }
+    if (width_ > 0 && height_ > 0 && !pixels_.empty()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, width_, height_, 0, layout, GL_UNSIGNED_BYTE, pixels_.data());
     } else {
         const uint8_t white[4] = {255, 255, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     }
     const bool mips = mipmaps && filter != TextureFilter::Point;
-    if (mips && !rgba.empty()) {
-        std::vector<uint8_t> level = rgba;
+    if (mips && !pixels_.empty()) {
+        std::vector<uint8_t> level = pixels_;
         for (int i = 1, w = width_, h = height_; w > 1 || h > 1; ++i) {
-            level = HalfSize(level, w, h);
+            level = HalfSize(level, w, h, BytesPerTexel());
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
-            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, layout, GL_UNSIGNED_BYTE, level.data());
         }
     }  // the 1 x 1 white stand-in is a whole chain as it is
     const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

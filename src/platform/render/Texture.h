@@ -13,8 +13,9 @@ enum class TextureWrap { Repeat, Clamp };
 // Trilinear: also blends between mip levels (twice the texel reads, which software GL
 // pays for in full). `mipmaps` off samples only the full-size picture.
 enum class TextureFilter { Point, Bilinear, Trilinear };
-// Rgba8: four bytes a texel. Alpha8: one byte a texel, the alpha, under white (a font's
-// distance field needs nothing more, and a quarter of the bytes).
+// Rgba8: four bytes a texel. Alpha8: one byte a texel, the alpha, under white, on the
+// CPU and the GPU alike (a font's distance field needs nothing more: a quarter of the
+// bytes, and shaders sample what an RGBA copy would give them).
 enum class TextureFormat { Rgba8, Alpha8 };
 
 // A picture (RGBA8, or alpha alone) kept on the CPU, uploaded to the GPU the first time a draw needs it

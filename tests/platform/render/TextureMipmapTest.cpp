@@ -67,5 +67,29 @@ TEST_F(TextureMipmap, EveryLevelIsWhatTheDriverWouldMake) {
     }
 }
 
+// An alpha-only texture (a font's atlas) holds one byte a texel on the GPU: each of its
+// levels is the alpha of the levels an RGBA texture of white under the same alphas gets.
+TEST_F(TextureMipmap, AnAlphaOnlyTextureMakesTheAlphaOfTheRgbaLevels) {
+    std::mt19937 rng(8);
+    for (const auto& [w, h] : {std::pair{64, 32}, {135, 67}}) {
+        std::vector<uint8_t> alpha(static_cast<size_t>(w) * h), rgba(alpha.size() * 4, 255);
+        for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i] = static_cast<uint8_t>(rng());
+        Texture ours(w, h, alpha, TextureFormat::Alpha8), wide(w, h, rgba);
+        const uint32_t oursId = ours.NativeId(), wideId = wide.NativeId();
+        for (int level = 0, lw = w, lh = h;; ++level) {
+            std::vector<uint8_t> mine(static_cast<size_t>(lw) * lh);
+            glBindTexture(GL_TEXTURE_2D, oursId);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RED, GL_UNSIGNED_BYTE, mine.data());
+            const std::vector<uint8_t> theirs = Level(wideId, level, lw, lh);
+            size_t differ = 0;
+            for (size_t i = 0; i < mine.size(); ++i) differ += mine[i] != theirs[i * 4 + 3];
+            EXPECT_EQ(differ, 0u) << w << "x" << h << " level " << level;
+            if (lw == 1 && lh == 1) break;
+            lw = std::max(1, lw / 2);
+            lh = std::max(1, lh / 2);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brevlo::test
