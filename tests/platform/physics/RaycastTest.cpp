@@ -123,6 +123,23 @@ TEST(Raycast, StaticCollidersAndTriggersFollowEveryChangeAfterARest) {
     }
 }
 
+// A trigger on a child of a dynamic body is moved by nothing but the step's own write of
+// the body's pose, which must reach it although it does not count as a move of the body.
+TEST(Raycast, ATriggerRidingOnAFallingBodyGoesWithIt) {
+    PhysicsTestWorld t;
+    t.Ground();
+    SceneObject& crate = t.Box("Crate", {0, 5, 0});
+    SceneObject& sensor = t.world.CreateObject("Sensor", &crate);
+    sensor.transform().SetLocalPosition({0, 2, 0});
+    sensor.AddComponent<BoxCollider>(Vec3{1, 1, 1}).SetTrigger(true);
+    t.Seconds(2);
+    ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.02f) << "the crate has landed";
+    const auto hit = t.physics.Raycast({0, 10, 0}, {0, -1, 0}, 100, kAllLayers, true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "Sensor");
+    EXPECT_NEAR(hit->distance, 10 - 3.0f, 0.03f) << "its top, 2.5 m above the crate's centre";
+}
+
 TEST(Raycast, LayerMaskSkipsOtherLayers) {
     PhysicsTestWorld t;
     SceneObject& ground = t.Ground();
