@@ -2,12 +2,25 @@
 
 #include <utility>
 
+#include "platform/physics/PhysicsWorld.h"
+
 namespace platform {
 
-MeshCollider::MeshCollider(std::shared_ptr<const CollisionMesh> mesh, bool c) : sharedMesh_(std::move(mesh)), convex_(c) {}
+namespace {
+// Triangles are for static ground (a dynamic body takes their hull); their search tree
+// is started at once, while the scene around them is still being built.
+void Prepare(const std::shared_ptr<const CollisionMesh>& mesh, bool convex) {
+    if (PhysicsWorld* physics = PhysicsWorld::CurrentOrNull(); physics && mesh && !convex) physics->PrepareMeshShape(mesh);
+}
+}  // namespace
+
+MeshCollider::MeshCollider(std::shared_ptr<const CollisionMesh> mesh, bool c) : sharedMesh_(std::move(mesh)), convex_(c) {
+    Prepare(sharedMesh_, convex_);
+}
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh) {
     sharedMesh_ = std::move(mesh);
+    Prepare(sharedMesh_, convex_);
     ShapeChanged();
 }
 

@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/MeshShapeWorkshop.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Ref.h"
 
@@ -219,6 +220,8 @@ struct PhysicsWorld::Impl {
     double accumulator = 0;
 
     std::unordered_map<const CollisionMesh*, std::weak_ptr<btCollisionShape>> meshCache;
+    // Builds the search trees of static meshes as their colliders are made.
+    MeshShapeWorkshop workshop;
 
     // --- registration (components call these from their hooks) -----------------------
     void AddRigidbody(Rigidbody& body);
@@ -273,10 +276,11 @@ struct PhysicsWorld::Impl {
                                                 std::vector<std::shared_ptr<btCollisionShape>>& keepAlive);
     std::shared_ptr<btCollisionShape> MeshShape(const std::shared_ptr<const CollisionMesh>& mesh);
     // The search trees of the static triangle meshes that the pending builds need and no
-    // shape holds yet, built side by side on helper threads (a level's first step would
-    // otherwise build the map's terrain and road meshes one after another, some 40 ms).
-    // The shapes go into the mesh cache, which holds them weakly: the caller keeps the
-    // returned references until the builds have taken theirs.
+    // shape holds yet: those the workshop made while the scene was built, and the rest
+    // built here side by side on helper threads (a level's first step would otherwise
+    // build the map's terrain and road meshes one after another, some 30 ms). The shapes
+    // go into the mesh cache, which holds them weakly: the caller keeps the returned
+    // references until the builds have taken theirs.
     std::vector<std::shared_ptr<btCollisionShape>> PrebuildMeshShapes();
     Rigidbody* OwnerBodyOf(Collider& collider) const;
     void ForgetPairsOf(detail::PhysicsRecord& record);

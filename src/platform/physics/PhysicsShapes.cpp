@@ -23,50 +23,23 @@ using detail::PhysicsRecord;
 using detail::Pose;
 using detail::Relative;
 
-namespace {
-
-// A triangle mesh shape that owns the vertex view Bullet reads from and keeps the mesh
-// alive; the view must outlive the search tree built over it.
-class OwnedTriangleMeshShape : public btBvhTriangleMeshShape {
-public:
-    OwnedTriangleMeshShape(std::unique_ptr<btTriangleIndexVertexArray> view, std::shared_ptr<const CollisionMesh> mesh)
-        : btBvhTriangleMeshShape(view.get(), true, true), view_(std::move(view)), mesh_(std::move(mesh)) {}
-
-private:
-    std::unique_ptr<btTriangleIndexVertexArray> view_;
-    std::shared_ptr<const CollisionMesh> mesh_;
-};
-
-// A static triangle mesh's shape with its search tree built. Reads only the mesh, so
-// helper threads may build several at once.
-std::shared_ptr<btCollisionShape> NewMeshShape(const std::shared_ptr<const CollisionMesh>& mesh) {
-    btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(uint32_t);
-    part.m_numVertices = static_cast<int>(mesh->vertices.size());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->vertices.data());
-    part.m_vertexStride = sizeof(Vec3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
-    auto view = std::make_unique<btTriangleIndexVertexArray>();
-    view->addIndexedMesh(part, PHY_INTEGER);
-    return std::make_shared<OwnedTriangleMeshShape>(std::move(view), mesh);
-}
-
-}  // namespace
-
 // --- Impl: building shapes and bodies -----------------------------------------------------
 
 std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MeshShape(const std::shared_ptr<const CollisionMesh>& mesh) {
     if (auto it = meshCache.find(mesh.get()); it != meshCache.end())
         if (auto shape = it->second.lock()) return shape;
     std::erase_if(meshCache, [](const auto& entry) { return entry.second.expired(); });
-    std::shared_ptr<btCollisionShape> shape = NewMeshShape(mesh);
+    std::shared_ptr<btCollisionShape> shape = workshop.Collect({mesh.get()}).front();
+    if (!shape) shape = MeshShapeWorkshop::Build(mesh);
     meshCache[mesh.get()] = shape;
     return shape;
 }
 
+void PhysicsWorld::PrepareMeshShape(std::shared_ptr<const CollisionMesh> mesh) {
+    if (!mesh || mesh->TriangleCount() == 0) return;
+    if (auto it = impl_->meshCache.find(mesh.get()); it != impl_->meshCache.end() && !it->second.expired()) return;
+    impl_->workshop.Order(std::move(mesh));
+}
 std::vector<std::shared_ptr<btCollisionShape>> PhysicsWorld::Impl::PrebuildMeshShapes() {
     std::vector<std::shared_ptr<const CollisionMesh>> meshes;
     for (const auto& r : records) {
@@ -81,16 +54,22 @@ std::vector<std::shared_ptr<btCollisionShape>> PhysicsWorld::Impl::PrebuildMeshS
         return a->TriangleCount() != b->TriangleCount() ? a->TriangleCount() > b->TriangleCount() : a.get() < b.get();
     });
     meshes.erase(std::unique(meshes.begin(), meshes.end()), meshes.end());
-    if (meshes.size() < 2) return {};  // nothing to share out; MeshShape builds a lone one
-    std::vector<std::shared_ptr<btCollisionShape>> built(meshes.size());
+    if (meshes.empty()) return {};
+    // What the workshop finished while the scene was built; the rest is built here.
+    std::vector<const CollisionMesh*> keys;
+    for (const auto& m : meshes) keys.push_back(m.get());
+    std::vector<std::shared_ptr<btCollisionShape>> built = workshop.Collect(keys);
+    std::vector<size_t> missing;
+    for (size_t i = 0; i < meshes.size(); ++i)
+        if (!built[i]) missing.push_back(i);
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        for (size_t i = next++; i < meshes.size(); i = next++) built[i] = NewMeshShape(meshes[i]);
+        for (size_t k = next++; k < missing.size(); k = next++) built[missing[k]] = MeshShapeWorkshop::Build(meshes[missing[k]]);
     };
     {
         constexpr unsigned kMostHelpers = 3;  // besides this thread
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const size_t helpers = std::min<size_t>({meshes.size() - 1, kMostHelpers, cores - 1});
+        const size_t helpers = std::min<size_t>({std::max<size_t>(missing.size(), 1) - 1, kMostHelpers, cores - 1});
         std::vector<std::jthread> threads;
         for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
         work();
@@ -322,6 +301,7 @@ void PhysicsWorld::Impl::BuildPending() {
         if (records[i]->needsBuild && records[i]->kind == PhysicsRecord::Kind::Body) BuildBody(*records[i]);
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i]->needsBuild && records[i]->kind != PhysicsRecord::Kind::Body) BuildSingle(*records[i]);
+    workshop.Clear();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 namespace platform {
 
 class World;
+struct CollisionMesh;
 
 // The rigid-body simulation of the running game: every Rigidbody and Collider of the
 // current World registers here while it is active and enabled. The engine owns one;
@@ -50,6 +51,11 @@ public:
     // just put (a level staged on its first frame, before any step has run). Velocities
     // are left as they are.
     void SyncTransforms();
+    // Starts building the search tree of a triangle mesh that static ground collides
+    // with, on a helper thread, so that the step that first collides with it finds it
+    // made. Mesh colliders ask for theirs as they are made, while the rest of their scene
+    // is still being built; a tree no step takes is dropped after the next one.
+    void PrepareMeshShape(std::shared_ptr<const CollisionMesh> mesh);
 
     // The nearest hit along the ray within maxDistance, on objects whose layer is in
     // layerMask. Triggers are skipped unless hitTriggers is set. The ray sees bodies where
