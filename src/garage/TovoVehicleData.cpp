@@ -93,6 +93,8 @@ std::vector<std::shared_ptr<Material>> TyreFamily(const char* family, Color rubb
 
 }  // namespace
 
+void TovoVehicleData::PrepareTreads() { TreadPictures(); }
+
 TovoVehicleData::TovoVehicleData()
     : carColors(std::begin(kCarColors), std::end(kCarColors)),
       carColorNames(std::begin(kCarColorNames), std::end(kCarColorNames)),

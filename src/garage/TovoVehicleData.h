@@ -57,6 +57,9 @@ public:
     // The catalogue that survives from an earlier scene, or a new one in `world`: the
     // first scene of a run that dresses a car makes it.
     static TovoVehicleData& FindOrCreate(platform::World& world);
+    // Draws the tyre tread pictures every catalogue shares, once per run and from any
+    // thread: start-up's helper does it ahead of the first catalogue.
+    static void PrepareTreads();
 
     // Entry `position` (0-based) of `list`. A position outside the list picks entry 0,
     // and an empty list gives null; either is logged once per `what` and position for

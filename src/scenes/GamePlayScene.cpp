@@ -259,6 +259,7 @@ void PrepareGamePlayScene() {
     world::WorldLayout::Get().GroundGrid();
     SoundSynth::Get(SoundSynth::kRain);
     ProceduralTextures::SkyClouds();
+    TovoVehicleData::PrepareTreads();
 }
 
 void BuildGamePlayScene(World& world) {

@@ -10,7 +10,7 @@ namespace brevlo {
 // the HUD and panels, wired into the level director.
 void BuildGamePlayScene(platform::World& world);
 // What the build would otherwise make first on its own: the terrain's heights, the rain
-// the storm levels play, and the clouds of the sky.
+// the storm levels play, the clouds of the sky and the tyre treads.
 void PrepareGamePlayScene();
 
 }  // namespace brevlo
