@@ -39,10 +39,6 @@ struct ContextRequest {
 
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
-// Longest wait for an offscreen frame to be drawn: far past any real frame, short
-// enough that a driver that never signals cannot hang the game.
-constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
-
 // Keeps Mesa's driver mapped until the process ends. Tearing the context down
 // dlcloses it, and the one-time state it allocated then looks leaked to
 // LeakSanitizer (sanitizer builds of the game and tests would fail at exit). The
@@ -175,7 +171,6 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
 }
 
 GraphicsDevice::~GraphicsDevice() {
-    if (lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
     if (context_) {
         GpuContext::End();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -189,18 +184,12 @@ void GraphicsDevice::Present() {
         SDL_GL_SwapWindow(AsWindow(window_));
         return;
     }
-    // An offscreen frame is shown nowhere, so nothing ever waits for the driver to draw
-    // it. A software driver then queues frame after frame behind the game, each one
-    // holding its binned triangles (megabytes) until it is drawn: memory grows with how
-    // far the rasterizer falls behind. Waiting here for the previous frame keeps one
-    // frame in flight, the throttle a window's swap chain gives.
-    GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (lastFrame_) {
-        auto* last = static_cast<GLsync>(lastFrame_);
-        glClientWaitSync(last, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
-        glDeleteSync(last);
-    }
-    lastFrame_ = frame;
+    // An offscreen frame is shown nowhere, so nothing would wait for the driver to draw
+    // it. A software driver then queues frame after frame behind the game, each holding
+    // its binned triangles (megabytes) until it is drawn: memory would grow with how far
+    // the rasterizer falls behind. A window's swap waits for the frame it shows; so does
+    // this.
+    glFinish();
 }
 
 void GraphicsDevice::Finish() { glFinish(); }

@@ -50,8 +50,8 @@ public:
     bool isGles() const { return gles_; }
     const std::string& rendererName() const { return rendererName_; }
 
-    // Shows the frame. Offscreen, where nothing is shown, it lets the driver run at most
-    // one frame behind, as a window's swap would.
+    // Shows the frame. Offscreen, where nothing is shown, it waits for the frame to be
+    // drawn, as a window's swap does.
     void Present();
     // Blocks until the GPU has finished every queued command (benchmarks, screenshots).
     void Finish();
@@ -82,7 +82,6 @@ private:
     GraphicsDevice() = default;
     void* window_ = nullptr;   // SDL_Window*
     void* context_ = nullptr;  // SDL_GLContext
-    void* lastFrame_ = nullptr;  // GLsync: the fence after the last presented frame
     int width_ = 0;
     int height_ = 0;
     bool offscreen_ = false;
