@@ -17,6 +17,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -822,6 +826,12 @@ void SoundSynth::PreloadInBackground() {
     p.thread = std::thread([] {
         Get(kMusic);
         Preload(true);
+#ifdef __GLIBC__
+        // The synthesis scratch this thread freed stays in its own heap arena, which
+        // nothing else allocates from: give those pages back (megabytes) now that
+        // every clip is made.
+        malloc_trim(0);
+#endif
     });
 }
 
