@@ -178,11 +178,23 @@ btRigidBody* BulletBody(const Rigidbody& body);
 
 }  // namespace detail
 
+// Bullet's pools of contact manifolds and collision algorithms, made whole up front.
+// Its defaults (4,096 of each, 4.4 MB written through at once, so resident from the
+// start) are for worlds far busier than a level: the autopilots of levels 1, 5, 8 and 10
+// never hold more than 38 manifolds at once. Past a pool Bullet takes blocks from the
+// heap, so a larger crowd still works, merely allocating.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
