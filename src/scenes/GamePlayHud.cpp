@@ -207,12 +207,13 @@ GamePlayHud GamePlayHud::Build(World& world, const Binder& bind) {
     // The lifter lever: a knob in a tall slot on the right, pushed up or down by the
     // thumb and springing back to the middle. The knob travels only as far as keeps it
     // inside the slot, and the UP and DOWN marks stand beside the slot's ends, below
-    // the minimap.
+    // the minimap. It stands 240 units up from the bottom edge, the middle of a 720-tall
+    // screen: in a taller window it keeps to the thumb's corner, clear of the hint.
     constexpr Vec2 kLever{100, 330};
     constexpr Vec2 kKnob{80, 54};
     constexpr float kKnobMargin = 8;  // between the knob at either end and the slot's rim
     constexpr float kTravel = kLever.y - 2 * kKnobMargin - kKnob.y;
-    SceneObject& lifterSlider = ui::Node(canvas, "lifterSlider", kRight, {-130, -120}, kLever);
+    SceneObject& lifterSlider = ui::Node(canvas, "lifterSlider", kBottomRight, {-130, 240}, kLever);
     ui::Panel(lifterSlider, Color::Hex(0x1d2b4f, 0.9f), kLever.x / 2);
     SceneObject& fillArea = ui::Node(lifterSlider, "Fill Area", kCentre, {0, 0}, {16, kTravel});
     ui::Panel(fillArea, Color::Hex(0x0b132b), 8).raycastTarget = false;

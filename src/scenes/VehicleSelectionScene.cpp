@@ -358,8 +358,10 @@ Image& Face(Button& button, float inset) {
 }
 
 // The choice panels stand in a dock down the right edge of the screen, the same width
-// in canvas units at every aspect ratio (the canvas is always 720 tall, 1152 to 1600
-// wide from 16:10 to 20:9), so the car keeps the rest of the screen. The dock is scaled
+// in canvas units at every aspect ratio (the canvas is 720 tall, 960 to 1600 wide from
+// 4:3 to 20:9, and 960 wide and taller in a narrower window), so the car keeps the rest
+// of the screen. The dock hangs from the top edge, under the tabs, so a panel sent away
+// clears the top however tall the canvas is. The dock is scaled
 // up: the tabs slide each panel between local y 245 or 252 (on screen, hanging from its
 // top edge) and 682 (away), and at 1.25 that travel clears the top edge with a panel
 // tall enough for its choices at a comfortable thumb size.
@@ -367,9 +369,9 @@ constexpr float kDockScale = 1.25f;
 constexpr float kPanelWidth = 336, kPanelHeight = 364;  // dock units
 constexpr float kDockMargin = 24;                       // canvas units from the right edge
 constexpr float kDockWidth = kPanelWidth * kDockScale;  // canvas units
-// The paint panel's top edge 636 units up the screen, just under the tabs.
-constexpr float kDockY = 636 - TovoVehicleSelection::kPaintPanelY * kDockScale;
-static_assert(kDockY + (TovoVehicleSelection::kPanelAwayY - kPanelHeight) * kDockScale >= 720,
+// The paint panel's top edge 84 units below the top of the screen, just under the tabs.
+constexpr float kDockY = -84 - TovoVehicleSelection::kPaintPanelY * kDockScale;  // from the top edge
+static_assert(kDockY + (TovoVehicleSelection::kPanelAwayY - kPanelHeight) * kDockScale >= 0,
               "a panel sent away clears the top of the screen");
 // The middle of the screen left of the dock, as an offset from the screen's middle: the
 // same at every width, since the dock's width is fixed.
@@ -377,7 +379,7 @@ constexpr float kStageX = -(kDockWidth + kDockMargin) * 0.5f;
 
 SceneObject& Dock(SceneObject& content) {
     SceneObject& dock =
-        ui::Node(content, "PanelDock", {1, 0}, {-(kDockMargin + kDockWidth * 0.5f), kDockY}, {0, 0});
+        ui::Node(content, "PanelDock", {1, 1}, {-(kDockMargin + kDockWidth * 0.5f), kDockY}, {0, 0});
     dock.transform().SetLocalScale({kDockScale, kDockScale, 1});
     return dock;
 }

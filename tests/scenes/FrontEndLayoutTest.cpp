@@ -1,4 +1,4 @@
-// The garage and the level selection as laid out on the screens players have: nothing
+// The main menu, the garage and the level selection as laid out on the screens players have: nothing
 // the player presses covers anything else, all of it stays on screen, and a choice
 // panel sent away by a tab leaves the screen whole.
 #include <string>
@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "scenes/LevelSelectionScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/VehicleSelectionScene.h"
 
 namespace {
@@ -27,8 +28,10 @@ using namespace platform;
 struct ScreenSize {
     int width, height;
 };
-// Desktop, 20:9, 16:9 and 16:10 phones and a 4:3 tablet.
-constexpr ScreenSize kScreens[] = {{1280, 720}, {2400, 1080}, {1920, 1080}, {1280, 800}, {1024, 768}};
+// Desktop, 20:9, 16:9 and 16:10 phones, a 4:3 tablet, and a desktop window resized to a
+// square and to portrait.
+constexpr ScreenSize kScreens[] = {{1280, 720}, {2400, 1080}, {1920, 1080}, {1280, 800},
+                                   {1024, 768}, {1000, 1000}, {800, 1280}};
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -112,6 +115,23 @@ TEST_P(FrontEndLayout, EveryCarsNameFitsTheHeader) {
     for (int car = 1; car <= 5; ++car) {
         const std::string title = "CAR " + std::to_string(car) + "  " + std::string(brevlo::CarModels::KindName(car));
         EXPECT_LE(bold->MeasureWidth(title, label.fontSize), name->GetComponent<RectTransform>()->Size().x) << title;
+    }
+}
+
+TEST_P(FrontEndLayout, MainMenuAndItsPanelsKeepApartAndOnScreen) {
+    Open(brevlo::BuildMainMenuScene);
+    // The logo's box is wider than its letters, so it is held on screen but not apart.
+    ExpectApartAndOnScreen({"Logo"});
+    ExpectApartAndOnScreen({"Play", "Exit", "TovoMainMenuScript.RateUs", "TovoMainMenuScript.MoreApps",
+                            "shareImage", "EnableMenu"});
+    // Each panel's card, one at a time over the menu.
+    for (const char* panel : {"exitPanel", "RateUsPanel", "MoreAppsPanel", "settingsPanel"}) {
+        SceneObject* o = world.FindAny(panel);
+        ASSERT_NE(o, nullptr) << panel;
+        const Rect card = o->transform().Find("Card")->gameObject().GetComponent<RectTransform>()->CanvasRect();
+        const Vec2 canvas = Canvas::Size();
+        EXPECT_TRUE(card.x >= 0 && card.y >= 0 && card.x + card.width <= canvas.x && card.y + card.height <= canvas.y)
+            << panel << " runs off the screen" << At();
     }
 }
 

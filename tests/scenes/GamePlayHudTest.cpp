@@ -1,6 +1,6 @@
 // The driving HUD and its cards as laid out on the screens players have: every caption
-// fits inside its button or label on one line, and the controls that share the screen
-// during play never cover one another.
+// fits inside its button or label on one line, the controls that share the screen
+// during play never cover one another, and every card with its buttons is on screen.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "platform/render/Font.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
@@ -23,8 +24,10 @@ using namespace platform;
 struct ScreenSize {
     int width, height;
 };
-// Desktop, 20:9, 16:9 and 16:10 phones and a 4:3 tablet.
-constexpr ScreenSize kScreens[] = {{1280, 720}, {2400, 1080}, {1920, 1080}, {1280, 800}, {1024, 768}};
+// Desktop, 20:9, 16:9 and 16:10 phones, a 4:3 tablet, and a desktop window resized to a
+// square and to portrait.
+constexpr ScreenSize kScreens[] = {{1280, 720}, {2400, 1080}, {1920, 1080}, {1280, 800},
+                                   {1024, 768}, {1000, 1000}, {800, 1280}};
 
 bool InsideAButton(const SceneObject& o) {
     for (const Transform* t = &o.transform(); t; t = t->parent())
@@ -35,6 +38,15 @@ bool InsideAButton(const SceneObject& o) {
 void Collect(Transform& t, std::vector<Text*>& out) {
     if (Text* text = t.gameObject().GetComponent<Text>()) out.push_back(text);
     for (int i = 0; i < t.childCount(); ++i) Collect(*t.GetChild(i), out);
+}
+
+// Every button under `t`, with its drawn rect.
+void CollectButtons(Transform& t, std::vector<Rect>& rects, std::vector<std::string>& names) {
+    if (t.gameObject().GetComponent<Button>()) {
+        rects.push_back(t.gameObject().GetComponent<RectTransform>()->CanvasRect());
+        names.push_back(t.gameObject().name());
+    }
+    for (int i = 0; i < t.childCount(); ++i) CollectButtons(*t.GetChild(i), rects, names);
 }
 
 // The first object named `name` under `t`, depth first, shown or not.
@@ -119,6 +131,33 @@ TEST_P(GamePlayHudLayout, TheLeverKnobStaysInItsSlotAtBothEnds) {
         EXPECT_LE(knob.x + knob.width, slot.x + slot.width) << value;
         EXPECT_GE(knob.y, slot.y) << value;
         EXPECT_LE(knob.y + knob.height, slot.y + slot.height) << value;
+    }
+}
+
+TEST_P(GamePlayHudLayout, EveryCardAndItsButtonsAreOnScreen) {
+    const Vec2 canvas = Canvas::Size();
+    auto onScreen = [&](const Rect& r) { return r.x >= 0 && r.y >= 0 && r.x + r.width <= canvas.x && r.y + r.height <= canvas.y; };
+    auto inside = [](const Rect& r, const Rect& outer) {
+        return r.x >= outer.x && r.y >= outer.y && r.x + r.width <= outer.x + outer.width &&
+               r.y + r.height <= outer.y + outer.height;
+    };
+    for (const char* panel : {"storyPanel", "storyPanel1", "pausePanel", "gameOverPanel", "timeOverPanel",
+                              "levelCompletePanel", "gameCompletePanel", "settingsPanel"}) {
+        const Rect card = RectOf(std::string(panel) + "/Card");
+        EXPECT_TRUE(onScreen(card)) << panel << " runs off the screen at " << GetParam().width << "x" << GetParam().height;
+        SceneObject* cardObject = Under(hud.canvas->transform(), panel);
+        ASSERT_NE(cardObject, nullptr) << panel;
+        std::vector<Rect> buttons;
+        std::vector<std::string> names;
+        CollectButtons(cardObject->transform(), buttons, names);
+        EXPECT_FALSE(buttons.empty()) << panel;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            // A close button may sit astride the card's corner, but on screen.
+            EXPECT_TRUE(inside(buttons[i], card) || (names[i].starts_with("Close") && onScreen(buttons[i])))
+                << names[i] << " sticks out of " << panel;
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(Overlap(buttons[i], buttons[j])) << names[i] << " covers " << names[j] << " on " << panel;
+        }
     }
 }
 

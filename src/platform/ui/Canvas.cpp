@@ -66,9 +66,20 @@ void Refresh(const World& world) {
 
 }  // namespace
 
-float Canvas::ScaleFactor() { return static_cast<float>(Screen::height()) / kReferenceHeight; }
+// 4:3 and wider, compared in whole pixels so that exactly 4:3 stays on the height path.
+bool Canvas::ScaledByHeight() { return Screen::width() * 3 >= Screen::height() * 4; }
 
-Vec2 Canvas::Size() { return {static_cast<float>(Screen::width()) / ScaleFactor(), kReferenceHeight}; }
+float Canvas::ScaleFactor() {
+    return ScaledByHeight() ? static_cast<float>(Screen::height()) / kReferenceHeight
+                            : static_cast<float>(Screen::width()) / kNarrowestWidth;
+}
+
+Vec2 Canvas::Size() {
+    // Scaled by height, the canvas is the reference's height itself rather than a quotient
+    // a rounding away from it; likewise the narrowest width when scaled by width.
+    if (ScaledByHeight()) return {static_cast<float>(Screen::width()) / ScaleFactor(), kReferenceHeight};
+    return {kNarrowestWidth, static_cast<float>(Screen::height()) / ScaleFactor()};
+}
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screenPx) {
     const float s = ScaleFactor();

@@ -12,8 +12,12 @@ class Graphic;
 
 // The root of a UI tree, drawn over the 3-D view in screen space. Layout works in
 // canvas units: the reference resolution is 1280x720 and the canvas is scaled to the
-// screen by height, so the canvas is always 720 units tall and
-// Screen::width() / ScaleFactor() units wide (1280 at 16:9, 960 at 4:3).
+// screen by height, so on screens of 4:3 and wider the canvas is 720 units tall and
+// Screen::width() / ScaleFactor() units wide (1280 at 16:9, 960 at 4:3). A desktop window
+// may be narrower than that (square, or portrait): there the canvas is scaled by width
+// instead, so it stays 960 units wide, the narrowest the screens are laid out for, and
+// grows taller than 720. Layout anchored to the top or bottom edge holds its place at
+// that edge; layout anchored to the middle stays in the middle.
 //
 // Canvas coordinates have their origin at the bottom-left corner of the screen, y up.
 // The canvas object's own RectTransform (if any) always covers the whole canvas with its
@@ -30,11 +34,17 @@ public:
 
     static constexpr float kReferenceWidth = 1280;
     static constexpr float kReferenceHeight = 720;
+    // The canvas is never narrower than this: the width of a 4:3 screen.
+    static constexpr float kNarrowestWidth = kReferenceHeight * 4 / 3;
 
-    // Screen pixels per canvas unit: Screen::height() / 720.
+    // Screen pixels per canvas unit: Screen::height() / 720, or Screen::width() / 960 on
+    // a screen narrower than 4:3.
     static float ScaleFactor();
-    // The canvas in canvas units: (Screen::width() / ScaleFactor(), 720).
+    // The canvas in canvas units: (Screen::width(), Screen::height()) / ScaleFactor(), at
+    // least 960 wide and 720 tall.
     static Vec2 Size();
+    // Whether the screen is 4:3 or wider, so the canvas is 720 tall (else it is 960 wide).
+    static bool ScaledByHeight();
 
     // Pixels (y down, top-left origin) to canvas units (y up, bottom-left origin), and back.
     static Vec2 ScreenToCanvas(Vec2 screenPx);

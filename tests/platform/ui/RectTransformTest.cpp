@@ -69,14 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(UiTest, CanvasScalesByHeight) {
-    struct Case { int w, h; float scale, canvasWidth; };
-    for (Case c : std::vector<Case>{{1280, 720, 1, 1280}, {1920, 1080, 1.5f, 1280}, {1024, 768, k43, 960},
-                                    {2400, 1080, 1.5f, 1600}}) {
+TEST_F(UiTest, CanvasScalesByHeightDownTo4By3AndByWidthBelow) {
+    struct Case { int w, h; float scale, canvasWidth, canvasHeight; };
+    for (Case c : std::vector<Case>{{1280, 720, 1, 1280, 720},
+                                    {1920, 1080, 1.5f, 1280, 720},
+                                    {2400, 1080, 1.5f, 1600, 720},
+                                    {1024, 768, k43, 960, 720},
+                                    // One pixel narrower than 4:3: by width, and barely taller.
+                                    {1023, 768, 1023.0f / 960, 960, 768 * 960.0f / 1023},
+                                    {1000, 1000, 1000.0f / 960, 960, 960},
+                                    {800, 1280, 800.0f / 960, 960, 1536}}) {
         Screen::SetSize(c.w, c.h);
         EXPECT_NEAR(Canvas::ScaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
         EXPECT_NEAR(Canvas::Size().x, c.canvasWidth, 1e-3f) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(Canvas::Size().y, 720);
+        EXPECT_NEAR(Canvas::Size().y, c.canvasHeight, 1e-3f) << c.w << "x" << c.h;
+        // The canvas covers the screen exactly, corner to corner.
+        const Vec2 top = Canvas::ScreenToCanvas({static_cast<float>(c.w), 0});
+        EXPECT_NEAR(top.x, Canvas::Size().x, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(top.y, Canvas::Size().y, 1e-3f) << c.w << "x" << c.h;
     }
 }
 
