@@ -32,7 +32,10 @@ namespace {
 constexpr float kPageWidth = 1700;
 constexpr Vec2 kCardSize{228, 300};
 constexpr float kCardGap = 262;
-constexpr float kFlyInDrop = 760;  // cards start this far below their place
+
+// Cards fly in from this far below their place: off the bottom of the screen, however
+// tall the window has made the canvas.
+float FlyInDrop() { return std::max(760.0f, Canvas::Size().y * 0.5f + kCardSize.y); }
 
 constexpr Color kCard = Color::Hex(0x3a86ff);
 
@@ -70,7 +73,7 @@ Button& LevelCard(SceneObject& content, int level, TovoLevelController& controll
     controller.btnPos.push_back(place.GetComponent<RectTransform>());
 
     Button& card = MenuKit::Button(content, "OnClick" + std::to_string(level), "", {0.5f, 0.5f},
-                                   rest - Vec2{0, kFlyInDrop}, kCardSize, kCard, [&controller, level] { controller.OnClick(level); });
+                                   rest - Vec2{0, FlyInDrop()}, kCardSize, kCard, [&controller, level] { controller.OnClick(level); });
     SceneObject& face = card.gameObject().transform().Find("Face")->gameObject();
     SceneObject& word = ui::Node(face, "LevelWord", {0.5f, 1}, {0, -40}, {210, 40});
     ui::Label(word, "LEVEL", 30, TextAnchor::MiddleCenter, Color{1, 1, 1, 0.85f}, true);
