@@ -121,7 +121,7 @@ float VehicleCamera::FreeLength(const Vec3& pivot, const Vec3& direction, float 
     const SceneObject* followed = target.Get();
     const Rigidbody* own = followed ? followed->GetComponent<Rigidbody>() : nullptr;
     float from = 0;
-    while (rays_ < kMaxRaysPerFrame) {
+    while (rays_ < rayLimit_) {
         ++rays_;
         const std::optional<RaycastHit> hit =
             physics->Raycast(pivot + direction * from, direction, length - from + clearance);
@@ -135,44 +135,60 @@ float VehicleCamera::FreeLength(const Vec3& pivot, const Vec3& direction, float 
     return 0;
 }
 
-int VehicleCamera::ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView) {
+bool VehicleCamera::IsClear(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, Swing swing,
+                            float* freeShare) {
+    const Vec3 swung = Swung(arm, swing);
+    const float length = glm::length(swung);
+    if (freeShare) *freeShare = 1;
+    if (length < 1e-3f) return true;
+    const float share = FreeLength(pivot, swung / length, length) / length;
+    if (freeShare) *freeShare = share;
+    if (share < 1) return false;
+    // A free arm may still end just under a deck or a roof, whose underside would fill
+    // the top of the picture, or level with a deck's end, whose edge would cross the
+    // picture just over the car: look along the middle of the view's upper half, low in
+    // it and along its top edge.
+    const Vec3 spot = pivot + swung;
+    const Vec3 forward = glm::normalize(lookAt - spot);
+    const Vec3 up = glm::normalize(kUp - forward * glm::dot(kUp, forward));
+    const float top = std::tan(glm::radians(fieldOfView) * 0.5f);
+    for (float height : kViewRayHeights)
+        if (FreeLength(spot, glm::normalize(forward + up * (top * height)), openViewMetres) < openViewMetres)
+            return false;
+    return true;
+}
+
+int VehicleCamera::ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, bool* clear) {
+    *clear = true;
     int best = 0;
     float bestScore = -1;
     for (int i = 0; i < static_cast<int>(std::size(kSwings)); ++i) {
-        const Swing& swing = kSwings[i];
-        const Vec3 swung = Swung(arm, swing);
-        const float length = glm::length(swung);
-        if (length < 1e-3f) return i;
-        float score = FreeLength(pivot, swung / length, length) / length;
-        if (score >= 1) {
-            // A free arm may still end just under a deck or a roof, whose underside
-            // would fill the top of the picture: look up the middle of the view's upper
-            // half, half-way up and along its top edge.
-            const Vec3 spot = pivot + swung;
-            const Vec3 forward = glm::normalize(lookAt - spot);
-            const Vec3 up = glm::normalize(kUp - forward * glm::dot(kUp, forward));
-            const float top = std::tan(glm::radians(fieldOfView) * 0.5f);
-            bool open = true;
-            for (float share : {0.5f, 1.0f})
-                open = open && FreeLength(spot, glm::normalize(forward + up * (top * share)), openViewMetres) >=
-                                   openViewMetres;
-            if (open) return i;
-            score += 0.5f;
-        }
+        float score = 0;
+        if (IsClear(pivot, arm, lookAt, fieldOfView, kSwings[i], &score)) return i;
+        if (score >= 1) score += 0.5f;  // a free arm whose view is closed
         if (score > bestScore + 0.05f) {  // a swing must win clearly to be taken
             best = i;
             bestScore = score;
         }
     }
+    *clear = bestScore >= 1;  // its arm is free, though not its view
     return best;
 }
 
-Vec3 VehicleCamera::ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap) {
+Vec3 VehicleCamera::ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap, const Vec3* clearSpot) {
     const Vec3 arm = spot - pivot;
     const float length = glm::length(arm);
     if (length < 1e-3f) return spot;
     const Vec3 direction = arm / length;
     const float free = std::min(std::max(shortestArm, FreeLength(pivot, direction, length)), length);
+    if (clearSpot && free < length - kLongestPullIn) {
+        // The glide would carry the camera through something solid (from low out of
+        // the open end up to the gap in the deck above, say) while the spot it glides
+        // to is clear: it cuts there rather than dive in under the deck on the way.
+        follow_ = *clearSpot;
+        arm_ = glm::length(*clearSpot - pivot);
+        return *clearSpot;
+    }
     // In at once (nothing may show in front of the target), out gently.
     arm_ = snap || arm_ < 0 || free < arm_ ? free : arm_ + (free - arm_) * Approach(armOutRate, dt);
     return pivot + direction * std::min(arm_, length);
@@ -204,27 +220,50 @@ void VehicleCamera::Place(float dt, bool snap) {
     const Quat yaw = AngleAxisDegrees(heading_, kUp);
     const Vec3 pivot = pos + kUp * view.pivotHeight;
     rays_ = 0;
+    rayLimit_ = kMaxRaysPerFrame - 1;
     Vec3 wanted = pos + yaw * view.offset;
+    bool wantedClear = false;  // its arm free and its view open, tested this frame
     if (!view.topDown) {
         // A swing further down the list is wanted because the one before it is blocked:
         // it is taken at once, as the arm never waits inside a deck. One further up
         // means the way has cleared: the arm eases back.
-        const int index = ClearSwing(pivot, wanted - pivot, pos + yaw * view.lookAt, view.fieldOfView);
+        const Vec3 arm = wanted - pivot;
+        const Vec3 lookAt = pos + yaw * view.lookAt;
+        bool listedClear = false;
+        const int index = ClearSwing(pivot, arm, lookAt, view.fieldOfView, &listedClear);
         const Swing& clear = kSwings[index];
+        wantedClear = listedClear;
         if (snap || index > swingIndex_) {
             swing_ = clear;
-        } else {
+            swingIndex_ = index;
+        } else if (swing_.liftDegrees != clear.liftDegrees || swing_.reach != clear.reach) {
+            // Between two clear swings may lie a deck (low and far out of the open end,
+            // then up through the gap in the deck above): the swing steps back only
+            // where its step is clear too, and waits where it is while that stays clear.
+            // Where neither is, it goes to the clear one at once.
             const float k = Approach(swingBackRate, dt);
-            swing_.liftDegrees += (clear.liftDegrees - swing_.liftDegrees) * k;
-            swing_.reach += (clear.reach - swing_.reach) * k;
+            const Swing step{swing_.liftDegrees + (clear.liftDegrees - swing_.liftDegrees) * k,
+                             swing_.reach + (clear.reach - swing_.reach) * k};
+            if (IsClear(pivot, arm, lookAt, view.fieldOfView, step)) {
+                swing_ = step;
+                wantedClear = true;
+            } else if (IsClear(pivot, arm, lookAt, view.fieldOfView, swing_)) {
+                wantedClear = true;
+            } else {
+                swing_ = clear;
+            }
+            swingIndex_ = index;
+        } else {
+            swingIndex_ = index;
         }
-        swingIndex_ = index;
         wanted = pivot + Swung(wanted - pivot, swing_);
     }
+    rayLimit_ = kMaxRaysPerFrame;
     // The spot glides; what lies in between is cleared afterwards, so a pull-in never
     // holds the glide back.
     follow_ = snap ? wanted : Lerp(follow_, wanted, Approach(view.followRate, dt));
-    const Vec3 position = view.topDown ? follow_ : ClearSpot(pivot, follow_, dt, snap);
+    const Vec3 position =
+        view.topDown ? follow_ : ClearSpot(pivot, follow_, dt, snap, wantedClear ? &wanted : nullptr);
     self.SetPosition(position);
     if (view.topDown) {
         self.SetRotation(LookRotation(Vec3(0, -1, 0), yaw * kForward));

@@ -57,12 +57,19 @@ public:
     // Tried in turn while the arm is blocked; the first is the view as it is. Low and far
     // comes before steep: a car inside the truck reads best through the truck's open end.
     static constexpr Swing kSwings[] = {{0, 1}, {20, 1}, {-5, 2.8f}, {40, 1}, {60, 1}};
-    // Rays the arm may cast in one frame: the swings and the pull-in share them. Each
-    // stretch of the target's own body that a ray meets costs one more.
+    // Rays the arm may cast in one frame: the swings and the pull-in share them, the
+    // last kept for the pull-in. Each stretch of the target's own body that a ray meets
+    // costs one more. A swing whose rays run out counts as blocked.
     static constexpr int kMaxRaysPerFrame = 16;
-    // Nothing solid may come this close in the upper half of the view (a deck's underside).
+    // Nothing solid may come this close in the upper half of the view (a deck's underside,
+    // a deck's end at the camera's height), looked for along the view's middle at these
+    // heights, as shares of its upper half.
     float openViewMetres = 8.0f;
+    static constexpr float kViewRayHeights[] = {0.3f, 0.65f, 1.0f};
     float swingBackRate = 1.2f;  // 1/s: how fast a swing is given back once the way is clear
+    // Metres of arm the glide may lose to something in between before the camera cuts
+    // to its clear spot instead.
+    static constexpr float kLongestPullIn = 1.0f;
 
     static std::vector<View> DefaultViews();
     // For a vehicle four cars long and two decks high (the loaded car-carrier): high and
@@ -84,14 +91,20 @@ public:
 
 private:
     void Place(float dt, bool snap);
-    // `spot` pulled in along the arm from `pivot` to what lies in between.
-    Vec3 ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap);
+    // `spot` pulled in along the arm from `pivot` to what lies in between; or, where
+    // that would take more than kLongestPullIn off the arm, `clearSpot` (known clear) at once.
+    Vec3 ClearSpot(const Vec3& pivot, const Vec3& spot, float dt, bool snap, const Vec3* clearSpot);
     // Metres free along `direction` from `pivot`, up to `length`; the target's own body
     // does not count. Spends rays from this frame's budget; with none left, 0.
     float FreeLength(const Vec3& pivot, const Vec3& direction, float length);
+    // Whether `arm` swung by `swing` is free and its view open; `freeShare` gets the
+    // share of the arm left free.
+    bool IsClear(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, Swing swing,
+                 float* freeShare = nullptr);
     // The first of kSwings whose arm and view are clear, or the one that leaves the most
     // of its arm, an open view counting for half an arm.
-    int ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView);
+    // `clear` says whether it is clear or only the best there is.
+    int ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, bool* clear);
 
     float heading_ = 0;  // degrees, the smoothed heading followed
     bool placed_ = false;
@@ -101,6 +114,7 @@ private:
     Vec3 follow_{0};   // the spot as it glides after the wanted one, before the pull-in
     Vec3 lastTarget_{0};
     int rays_ = 0;     // rays cast so far in this placement
+    int rayLimit_ = kMaxRaysPerFrame;  // of them, what the current step may reach
 };
 
 }  // namespace platform
