@@ -136,7 +136,7 @@ float VehicleCamera::FreeLength(const Vec3& pivot, const Vec3& direction, float 
 }
 
 bool VehicleCamera::IsClear(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, Swing swing,
-                            float* freeShare) {
+                            float openMetres, float* freeShare) {
     const Vec3 swung = Swung(arm, swing);
     const float length = glm::length(swung);
     if (freeShare) *freeShare = 1;
@@ -153,7 +153,7 @@ bool VehicleCamera::IsClear(const Vec3& pivot, const Vec3& arm, const Vec3& look
     const Vec3 up = glm::normalize(kUp - forward * glm::dot(kUp, forward));
     const float top = std::tan(glm::radians(fieldOfView) * 0.5f);
     for (float height : kViewRayHeights)
-        if (FreeLength(spot, glm::normalize(forward + up * (top * height)), openViewMetres) < openViewMetres)
+        if (FreeLength(spot, glm::normalize(forward + up * (top * height)), openMetres) < openMetres)
             return false;
     return true;
 }
@@ -164,7 +164,10 @@ int VehicleCamera::ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lo
     float bestScore = -1;
     for (int i = 0; i < static_cast<int>(std::size(kSwings)); ++i) {
         float score = 0;
-        if (IsClear(pivot, arm, lookAt, fieldOfView, kSwings[i], &score)) return i;
+        // The swing in use keeps a little slack, so that one on the edge of clear does
+        // not flick back and forth.
+        const float openMetres = i == swingIndex_ ? openViewMetres * kHeldViewShare : openViewMetres;
+        if (IsClear(pivot, arm, lookAt, fieldOfView, kSwings[i], openMetres, &score)) return i;
         if (score >= 1) score += 0.5f;  // a free arm whose view is closed
         if (score > bestScore + 0.05f) {  // a swing must win clearly to be taken
             best = i;
@@ -244,10 +247,10 @@ void VehicleCamera::Place(float dt, bool snap) {
             const float k = Approach(swingBackRate, dt);
             const Swing step{swing_.liftDegrees + (clear.liftDegrees - swing_.liftDegrees) * k,
                              swing_.reach + (clear.reach - swing_.reach) * k};
-            if (IsClear(pivot, arm, lookAt, view.fieldOfView, step)) {
+            if (IsClear(pivot, arm, lookAt, view.fieldOfView, step, openViewMetres)) {
                 swing_ = step;
                 wantedClear = true;
-            } else if (IsClear(pivot, arm, lookAt, view.fieldOfView, swing_)) {
+            } else if (IsClear(pivot, arm, lookAt, view.fieldOfView, swing_, openViewMetres * kHeldViewShare)) {
                 wantedClear = true;
             } else {
                 swing_ = clear;

@@ -66,6 +66,8 @@ public:
     // heights, as shares of its upper half.
     float openViewMetres = 8.0f;
     static constexpr float kViewRayHeights[] = {0.3f, 0.65f, 1.0f};
+    // The share of openViewMetres that the swing in use must keep open to be kept.
+    static constexpr float kHeldViewShare = 0.85f;
     float swingBackRate = 1.2f;  // 1/s: how fast a swing is given back once the way is clear
     // Metres of arm the glide may lose to something in between before the camera cuts
     // to its clear spot instead.
@@ -100,7 +102,7 @@ private:
     // Whether `arm` swung by `swing` is free and its view open; `freeShare` gets the
     // share of the arm left free.
     bool IsClear(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, Swing swing,
-                 float* freeShare = nullptr);
+                 float openMetres, float* freeShare = nullptr);
     // The first of kSwings whose arm and view are clear, or the one that leaves the most
     // of its arm, an open view counting for half an arm.
     // `clear` says whether it is clear or only the best there is.
