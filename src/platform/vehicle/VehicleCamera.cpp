@@ -164,9 +164,9 @@ int VehicleCamera::ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lo
     float bestScore = -1;
     for (int i = 0; i < static_cast<int>(std::size(kSwings)); ++i) {
         float score = 0;
-        // The swing in use keeps a little slack, so that one on the edge of clear does
-        // not flick back and forth.
-        const float openMetres = i == swingIndex_ ? openViewMetres * kHeldViewShare : openViewMetres;
+        // A swing is taken with some room to spare and kept while openViewMetres stay
+        // open, so that one on the edge of clear does not flick back and forth.
+        const float openMetres = i == swingIndex_ ? openViewMetres : openViewMetres * kTakenViewMargin;
         if (IsClear(pivot, arm, lookAt, fieldOfView, kSwings[i], openMetres, &score)) return i;
         if (score >= 1) score += 0.5f;  // a free arm whose view is closed
         if (score > bestScore + 0.05f) {  // a swing must win clearly to be taken
@@ -247,10 +247,10 @@ void VehicleCamera::Place(float dt, bool snap) {
             const float k = Approach(swingBackRate, dt);
             const Swing step{swing_.liftDegrees + (clear.liftDegrees - swing_.liftDegrees) * k,
                              swing_.reach + (clear.reach - swing_.reach) * k};
-            if (IsClear(pivot, arm, lookAt, view.fieldOfView, step, openViewMetres)) {
+            if (IsClear(pivot, arm, lookAt, view.fieldOfView, step, openViewMetres * kTakenViewMargin)) {
                 swing_ = step;
                 wantedClear = true;
-            } else if (IsClear(pivot, arm, lookAt, view.fieldOfView, swing_, openViewMetres * kHeldViewShare)) {
+            } else if (IsClear(pivot, arm, lookAt, view.fieldOfView, swing_, openViewMetres)) {
                 wantedClear = true;
             } else {
                 swing_ = clear;

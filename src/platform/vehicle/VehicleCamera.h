@@ -66,8 +66,9 @@ public:
     // heights, as shares of its upper half.
     float openViewMetres = 8.0f;
     static constexpr float kViewRayHeights[] = {0.3f, 0.65f, 1.0f};
-    // The share of openViewMetres that the swing in use must keep open to be kept.
-    static constexpr float kHeldViewShare = 0.85f;
+    // How much further than openViewMetres a swing's view must be open to be taken; the
+    // swing in use is kept while openViewMetres are.
+    static constexpr float kTakenViewMargin = 1.2f;
     float swingBackRate = 1.2f;  // 1/s: how fast a swing is given back once the way is clear
     // Metres of arm the glide may lose to something in between before the camera cuts
     // to its clear spot instead.
