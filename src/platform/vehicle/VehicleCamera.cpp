@@ -164,9 +164,9 @@ int VehicleCamera::ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lo
     float bestScore = -1;
     for (int i = 0; i < static_cast<int>(std::size(kSwings)); ++i) {
         float score = 0;
-        // A swing is taken with some room to spare and kept while openViewMetres stay
-        // open, so that one on the edge of clear does not flick back and forth.
-        const float openMetres = i == swingIndex_ ? openViewMetres : openViewMetres * kTakenViewMargin;
+        // A swing is taken with some room to spare and kept with a little less, so that
+        // one on the edge of clear does not flick back and forth.
+        const float openMetres = openViewMetres * (i == swingIndex_ ? kKeptViewShare : kTakenViewMargin);
         if (IsClear(pivot, arm, lookAt, fieldOfView, kSwings[i], openMetres, &score)) return i;
         if (score >= 1) score += 0.5f;  // a free arm whose view is closed
         if (score > bestScore + 0.05f) {  // a swing must win clearly to be taken
@@ -174,7 +174,7 @@ int VehicleCamera::ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lo
             bestScore = score;
         }
     }
-    *clear = bestScore >= 1;  // its arm is free, though not its view
+    *clear = bestScore >= 1;  // its arm is free, if not its view
     return best;
 }
 
@@ -225,7 +225,7 @@ void VehicleCamera::Place(float dt, bool snap) {
     rays_ = 0;
     rayLimit_ = kMaxRaysPerFrame - 1;
     Vec3 wanted = pos + yaw * view.offset;
-    bool wantedClear = false;  // its arm free and its view open, tested this frame
+    bool wantedClear = false;  // its arm found free this frame
     if (!view.topDown) {
         // A swing further down the list is wanted because the one before it is blocked:
         // it is taken at once, as the arm never waits inside a deck. One further up
@@ -238,7 +238,6 @@ void VehicleCamera::Place(float dt, bool snap) {
         wantedClear = listedClear;
         if (snap || index > swingIndex_) {
             swing_ = clear;
-            swingIndex_ = index;
         } else if (swing_.liftDegrees != clear.liftDegrees || swing_.reach != clear.reach) {
             // Between two clear swings may lie a deck (low and far out of the open end,
             // then up through the gap in the deck above): the swing steps back only
@@ -250,15 +249,13 @@ void VehicleCamera::Place(float dt, bool snap) {
             if (IsClear(pivot, arm, lookAt, view.fieldOfView, step, openViewMetres * kTakenViewMargin)) {
                 swing_ = step;
                 wantedClear = true;
-            } else if (IsClear(pivot, arm, lookAt, view.fieldOfView, swing_, openViewMetres)) {
+            } else if (IsClear(pivot, arm, lookAt, view.fieldOfView, swing_, openViewMetres * kKeptViewShare)) {
                 wantedClear = true;
             } else {
                 swing_ = clear;
             }
-            swingIndex_ = index;
-        } else {
-            swingIndex_ = index;
         }
+        swingIndex_ = index;
         wanted = pivot + Swung(wanted - pivot, swing_);
     }
     rayLimit_ = kMaxRaysPerFrame;

@@ -25,7 +25,8 @@ class SceneObject;
 // behind the car, low and far back out of the open end of a truck whose deck covers
 // the car, or up through the opening of the deck above it, so the
 // view stays wide instead of ending in a close-up of the car's back. A swing is taken
-// at once and given back gently, so the view never pumps.
+// at once and given back gently, and only through clear ground, so the view never
+// pumps; where gliding to a clear spot would carry the camera through a deck, it cuts.
 class VehicleCamera : public Component {
 public:
     struct View {
@@ -66,9 +67,10 @@ public:
     // heights, as shares of its upper half.
     float openViewMetres = 8.0f;
     static constexpr float kViewRayHeights[] = {0.3f, 0.65f, 1.0f};
-    // How much further than openViewMetres a swing's view must be open to be taken; the
-    // swing in use is kept while openViewMetres are.
+    // How much of openViewMetres a swing's view must keep open to be taken, and to be
+    // kept once it is in use.
     static constexpr float kTakenViewMargin = 1.2f;
+    static constexpr float kKeptViewShare = 0.85f;
     float swingBackRate = 1.2f;  // 1/s: how fast a swing is given back once the way is clear
     // Metres of arm the glide may lose to something in between before the camera cuts
     // to its clear spot instead.
@@ -100,13 +102,13 @@ private:
     // Metres free along `direction` from `pivot`, up to `length`; the target's own body
     // does not count. Spends rays from this frame's budget; with none left, 0.
     float FreeLength(const Vec3& pivot, const Vec3& direction, float length);
-    // Whether `arm` swung by `swing` is free and its view open; `freeShare` gets the
+    // Whether `arm` swung by `swing` is free and its view open for `openMetres`; `freeShare` gets the
     // share of the arm left free.
     bool IsClear(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, Swing swing,
                  float openMetres, float* freeShare = nullptr);
     // The first of kSwings whose arm and view are clear, or the one that leaves the most
     // of its arm, an open view counting for half an arm.
-    // `clear` says whether it is clear or only the best there is.
+    // `clear` says whether its arm is free (the first clear one's is, the best one's may be).
     int ClearSwing(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, bool* clear);
 
     float heading_ = 0;  // degrees, the smoothed heading followed
