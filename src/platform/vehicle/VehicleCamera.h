@@ -102,8 +102,8 @@ private:
     // Metres free along `direction` from `pivot`, up to `length`; the target's own body
     // does not count. Spends rays from this frame's budget; with none left, 0.
     float FreeLength(const Vec3& pivot, const Vec3& direction, float length);
-    // Whether `arm` swung by `swing` is free and its view open for `openMetres`; `freeShare` gets the
-    // share of the arm left free.
+    // Whether `arm` swung by `swing` is free and its view open for `openMetres`;
+    // `freeShare` gets the share of the arm left free.
     bool IsClear(const Vec3& pivot, const Vec3& arm, const Vec3& lookAt, float fieldOfView, Swing swing,
                  float openMetres, float* freeShare = nullptr);
     // The first of kSwings whose arm and view are clear, or the one that leaves the most
