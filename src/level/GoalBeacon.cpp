@@ -74,7 +74,7 @@ void GoalBeacon::LateUpdate() {
         t.SetLocalScale({1, 1, 1});
         return;
     }
-    const Placement p = PlaceFor(foot, view->transform().position(), view->fieldOfView, DrawnWithin(*view));
+    const Placement p = PlaceFor(foot, view->transform().position(), view->drawnFieldOfView(), DrawnWithin(*view));
     t.SetPosition(p.centre);
     t.SetLocalScale(p.scale);
 

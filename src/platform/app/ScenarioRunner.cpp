@@ -44,7 +44,7 @@ std::string SolidInUpperView(const Camera& camera, float metres) {
     PhysicsWorld* physics = PhysicsWorld::CurrentOrNull();
     if (!physics) return {};
     const Transform& t = camera.transform();
-    const float up = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float up = std::tan(glm::radians(camera.drawnFieldOfView()) * 0.5f);
     const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 16.0f / 9;
     for (float row : {0.3f, 0.65f, 1.0f}) {
         for (float column : {-0.9f, -0.45f, 0.0f, 0.45f, 0.9f}) {

@@ -63,6 +63,16 @@ int Camera::pixelHeight() const {
 
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
+float Camera::drawnFieldOfView() const {
+    // By the screen's shape, not the camera's rect, so insets and views drawn into
+    // textures keep their look on every screen of 4:3 and wider, as the UI does.
+    const int w = Screen::width(), h = Screen::height();
+    if (w <= 0 || h <= 0 || w * 3 >= h * 4) return fieldOfView;
+    const float widen = (4.0f / 3.0f) * static_cast<float>(h) / static_cast<float>(w);
+    const float half = std::atan(std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f) * widen);
+    return std::min(glm::degrees(2.0f * half), 150.0f);
+}
+
 Mat4 Camera::ViewMatrix() const {
     const Vec3 pos = transform().position();
     const Quat rot = transform().rotation();
@@ -78,7 +88,7 @@ Mat4 Camera::ProjectionMatrix(float aspectRatio) const {
         const float h = orthographicSize;
         return glm::ortho(-h * aspectRatio, h * aspectRatio, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(drawnFieldOfView()), aspectRatio, nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

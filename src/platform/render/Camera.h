@@ -31,7 +31,7 @@ class Camera : public Component {
 public:
     using RegisteredAs = Camera;  // the renderer finds them in the world's registry
 
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees, on screens of 4:3 and wider
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float depth = 0.0f;
@@ -65,6 +65,11 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    // The vertical field of view the camera draws with, degrees: fieldOfView, except in
+    // a window narrower than 4:3 (a desktop window resized to a square or to portrait),
+    // where it opens up so the view still spans as much of the world across as at 4:3
+    // rather than narrowing to a slit.
+    float drawnFieldOfView() const;
 
     // Right-handed GL view (the world's z flipped) and projection.
     Mat4 ViewMatrix() const;

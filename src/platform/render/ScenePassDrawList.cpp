@@ -92,7 +92,7 @@ int ScenePass::Impl::GatherDraws(const Camera& cam, const Frustum& frustum, int 
     const float h = static_cast<float>(viewHeight);
     const float pixelsPerMetre = cam.orthographic
                                      ? h / (2.0f * std::max(cam.orthographicSize, 1e-4f))
-                                     : h / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+                                     : h / (2.0f * std::tan(glm::radians(std::clamp(cam.drawnFieldOfView(), 1.0f, 179.0f)) * 0.5f));
 
     opaque.clear();
     transparent.clear();

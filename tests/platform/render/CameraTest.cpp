@@ -1,3 +1,6 @@
+#include <cmath>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
@@ -46,6 +49,19 @@ TEST_F(CameraProjection, ViewportRectAndTargetSizeSetTheAspect) {
     EXPECT_EQ(camera->pixelWidth(), 640);
     EXPECT_NEAR(camera->aspect(), 640.0f / 720.0f, 1e-4f);
     EXPECT_NEAR(camera->WorldToScreenPoint({30, 2, -5}).x, 960, 0.5f);
+}
+
+TEST_F(CameraProjection, WindowsNarrowerThan4By3KeepThe4By3ViewAcross) {
+    EXPECT_EQ(camera->drawnFieldOfView(), camera->fieldOfView) << "16:9 draws the field of view as set";
+    // 20 m ahead, the right edge of a 4:3 view: -z, as far as tan(30 deg) * 4/3 of the way.
+    const float edge = 20 * std::tan(glm::radians(30.0f)) * 4.0f / 3.0f;
+    for (auto [w, h] : {std::pair{1024, 768}, {1000, 1000}, {800, 1280}}) {
+        Screen::SetSize(w, h);
+        EXPECT_NEAR(camera->WorldToScreenPoint({30, 2, -5 - edge}).x, static_cast<float>(w), 0.5f) << w << "x" << h;
+        EXPECT_NEAR(camera->WorldToScreenPoint({30, 2, -5}).y, h * 0.5f, 0.5f) << w << "x" << h;
+    }
+    EXPECT_GT(camera->drawnFieldOfView(), camera->fieldOfView) << "portrait opens the view up and down";
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 TEST_F(CameraProjection, OrthographicSizeIsHalfTheViewHeight) {
