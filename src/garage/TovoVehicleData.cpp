@@ -137,6 +137,7 @@ void TovoVehicleData::ReportOnce(std::string_view what, int position, size_t cou
 }
 
 void TovoVehicleData::ReportChoiceOnce(std::string_view key, int32_t stored, size_t count) {
+    if (keys::NeverWritten(key, stored)) return;
     std::string line = "TovoVehicleData: " + std::string(key) + " holds " + std::to_string(stored) + ", not 1 to " +
                        std::to_string(count);
     if (!FirstReport(line)) return;

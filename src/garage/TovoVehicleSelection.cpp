@@ -41,7 +41,7 @@ bool IsShown(const Ref<SceneObject>& object) {
 // a store edited by hand never sends the garage past its five cars.
 int StoredCarValue(std::string_view key) {
     const int stored = Prefs::GetInt(key);
-    if (stored == 0) return 1;  // never written: the set-up seeds it
+    if (keys::NeverWritten(key, stored)) return 1;  // the set-up seeds it
     const int value = std::clamp(stored, 1, TovoVehicleSelection::kCars);
     if (value != stored) {
         static std::vector<std::string> reported;

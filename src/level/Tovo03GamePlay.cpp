@@ -27,6 +27,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -97,6 +98,7 @@ int Tovo03GamePlay::LevelToStage(int stored) { return stored >= 1 && stored <= k
 int Tovo03GamePlay::ReadLevel() {
     const int stored = Prefs::GetInt(keys::CurrentLevel);
     if (stored == LevelToStage(stored)) return stored;
+    if (keys::NeverWritten(keys::CurrentLevel, stored)) return 1;  // a first run started straight in a level
     // Only a store edited outside the game holds such a value; level 1 is always playable.
     platform::Log::Error("Tovo03GamePlay: CurrentLevel holds " + Digits(stored) + ", outside 1 to 10; playing level 1");
     return 1;
@@ -105,6 +107,7 @@ int Tovo03GamePlay::ReadLevel() {
 int Tovo03GamePlay::StoredCarNumber(std::string_view key) {
     const int stored = Prefs::GetInt(key);
     if (stored >= 1 && stored <= keys::kCarCount) return stored;
+    if (keys::NeverWritten(key, stored)) return 1;
     if (std::find(loggedKeys_.begin(), loggedKeys_.end(), key) == loggedKeys_.end()) {
         loggedKeys_.emplace_back(key);
         platform::Log::Error("Tovo03GamePlay: " + std::string(key) + " holds " + Digits(stored) +
@@ -361,14 +364,18 @@ void Tovo03GamePlay::CopyLooks(int slot) {
     const bool first = slot == 1;
     // The car number goes first: the look components read it to pick the model.
     Prefs::SetInt(first ? keys::CustomCar1 : keys::CustomCar2, car);
-    Prefs::SetInt(first ? keys::ColorModel1 : keys::ColorModel2, Prefs::GetInt(keys::PerCarKey(keys::CarColor, car)));
-    Prefs::SetInt(first ? keys::TyreModel1 : keys::TyreModel2, Prefs::GetInt(keys::PerCarKey(keys::Tyre, car)));
-    Prefs::SetInt(first ? keys::TyreColorModel1 : keys::TyreColorModel2,
-                  Prefs::GetInt(keys::PerCarKey(keys::TyreColor, car)));
-    Prefs::SetInt(first ? keys::StickerModel1 : keys::StickerModel2,
-                  Prefs::GetInt(keys::PerCarKey(keys::CurrentSticker, car)));
-    Prefs::SetInt(first ? keys::StickerColorModel1 : keys::StickerColorModel2,
-                  Prefs::GetInt(keys::PerCarKey(keys::StickerColor, car)));
+    // A car the garage never dressed leaves the slot's key absent rather than 0, so the
+    // look components can tell a fresh install from a damaged save.
+    const auto copy = [car](std::string_view prefix, std::string_view slotKey) {
+        const std::string carKey = keys::PerCarKey(prefix, car);
+        if (Prefs::HasKey(carKey)) Prefs::SetInt(slotKey, Prefs::GetInt(carKey));
+        else Prefs::Store().DeleteKey(slotKey);
+    };
+    copy(keys::CarColor, first ? keys::ColorModel1 : keys::ColorModel2);
+    copy(keys::Tyre, first ? keys::TyreModel1 : keys::TyreModel2);
+    copy(keys::TyreColor, first ? keys::TyreColorModel1 : keys::TyreColorModel2);
+    copy(keys::CurrentSticker, first ? keys::StickerModel1 : keys::StickerModel2);
+    copy(keys::StickerColor, first ? keys::StickerColorModel1 : keys::StickerColorModel2);
     EnableLooks(slot);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,12 @@ inline constexpr int kMaxLevelLock = 7;
 
 // "Tyre", 4 -> "Tyre4": decimal digits straight after the prefix, no sign or zero padding.
 std::string PerCarKey(std::string_view prefix, int carNumber);
+
+// True when `value`, just read from `key`, is the 0 of a key that holds nothing: a fresh
+// install, or a level entered before the garage ever saved a look. Readers that find a
+// value outside its range stay quiet then and warn only about a key that does hold
+// something unusable (a 0 or a number out of range written by hand, or a text), which
+// is what a damaged or edited save looks like.
+bool NeverWritten(std::string_view key, int32_t value);
 
 }  // namespace brevlo::keys

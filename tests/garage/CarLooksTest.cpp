@@ -217,16 +217,43 @@ TEST_F(CarLooks, FamilyMembersDressTheirOwnMaterialLists) {
     EXPECT_EQ(wheel->sharedMaterial(), catalogue->tyreMats3[1]);
 }
 
-TEST_F(CarLooks, SlotValueZeroUsesTheFirstEntryAndLogsOnce) {
+// A slot the garage never saved (a first run started straight in a level) is dressed in
+// the first entries without a word; a slot that holds a value outside the lists is
+// dressed the same way and named once in the log, as a damaged save.
+struct SlotCase {
+    const char* name;
+    bool written;  // false: the slot's keys are absent
+    int stored;
+    int logged;  // lines naming a slot-2 key
+};
+
+class SlotValue : public CarLooks, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(SlotValue, OutsideTheListsUsesTheFirstEntries) {
+    const SlotCase c = GetParam();
+    if (c.written)
+        Set({{"ColorModel2", c.stored}, {"TyreModel2", c.stored}, {"TyreColorModel2", c.stored},
+             {"StickerColorModel2", c.stored}});
     platform::SceneObject& player = Car(1, CarLookRole::PlayerCar);
     player.GetComponent<SpecsModel2>()->SetEnabled(true);
     Frame();
+    Frame();
     EXPECT_EQ(catalogue->carMats[0]->color(), catalogue->carColors[0]);
+    EXPECT_EQ(catalogue->tyreMats[0]->mainTexture(), catalogue->tyreTextures[0]);
+    EXPECT_EQ(catalogue->tyreMats[0]->color(), catalogue->tyreColors[0]);
     EXPECT_EQ(ShownStickers(player), "0000000");
-    EXPECT_EQ(LogCount(" ColorModel2 "), 1);
-    EXPECT_EQ(LogCount("holds 0, not 1 to"), 4) << "colour, tyre, tyre colour and sticker colour of slot 2";
+    const std::string holds = "holds " + std::to_string(c.stored) + ", not 1 to";
+    EXPECT_EQ(LogCount(holds), c.logged) << "colour, tyre, tyre colour and sticker colour of slot 2, once each";
+    EXPECT_EQ(LogCount(" ColorModel2 "), c.logged ? 1 : 0);
+    EXPECT_EQ(LogCount("error"), c.logged);
     EXPECT_EQ(LogCount("StickerModel2"), 0) << "0 is the ordinary 'no sticker'";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stored, SlotValue,
+                         ::testing::Values(SlotCase{"NeverWritten", false, 0, 0}, SlotCase{"Zero", true, 0, 4},
+                                           SlotCase{"PastTheEnd", true, 99, 4},
+                                           SlotCase{"Negative", true, -7, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CustomCarCase {
     int stored;

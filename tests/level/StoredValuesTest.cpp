@@ -35,6 +35,15 @@ TEST_P(LevelStoredLevel, ALevelOutsideOneToTenPlaysLevelOne) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, LevelStoredLevel, ::testing::Values(0, 11, -3, 100000));
 
+TEST_F(LevelStoredValues, AFirstRunStartedInALevelPlaysLevelOneWithCarOneAndLogsNoError) {
+    auto& gp = BuildScene();
+    StartScene();
+    EXPECT_EQ(gp.currentLevel, 1);
+    EXPECT_EQ(gp.mainPlayer->name(), "cars0");
+    EXPECT_EQ(LogLines(" holds "), 0) << "nothing was stored, so nothing is damaged";
+    EXPECT_FALSE(store.HasKey("ColorModel1")) << "a look never saved is not copied as a 0";
+}
+
 TEST_F(LevelStoredValues, ACarOutsideOneToFivePlaysCarOneAndIsLoggedOnce) {
     auto& gp = Build(1, /*car*/ 9);
     StartScene();
