@@ -18,7 +18,7 @@ class TovoVehicleData;
 // The dressing steps that the garage's CarSpecs and the gameplay model family share.
 // Every stored value is a choice number + 1; a value or car number that falls outside
 // its list picks the first entry and is logged once (through the catalogue), so a
-// store edited by hand never crashes a scene.
+// store edited by hand never crashes a scene; a key never written picks it quietly.
 class LookApplier {
 public:
     using MaterialList = std::vector<std::shared_ptr<platform::Material>>;

@@ -73,7 +73,8 @@ public:
 
     // The entry a stored choice names, counted from 1 as the garage saves it. The stored
     // number is checked before it becomes a position, so any int the store can hold
-    // (its clamp yields INT32_MIN) is safe; outside the list it picks entry 0, logged once.
+    // (its clamp yields INT32_MIN) is safe; outside the list it picks entry 0, logged once
+    // unless `key` was never written (a look the garage has not saved yet is no fault).
     template <class T>
     T* Choice(std::vector<T>& list, int32_t stored, std::string_view key) {
         if (stored >= 1 && static_cast<size_t>(stored) <= list.size()) return &list[static_cast<size_t>(stored) - 1];
