@@ -135,7 +135,9 @@ void BM_UiPass200(benchmark::State& state) {
         platform::SceneObject& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<platform::Canvas>();
         for (int i = 0; i < 200; ++i) {
-            platform::SceneObject& o = world.CreateObject("W" + std::to_string(i), &canvas);
+            // Appended, not `"W" + std::to_string(i)`: GCC 12's optimiser misreads the prepend
+            // of a one-letter literal as an overlapping copy (its bug 105329, -Wrestrict).
+            platform::SceneObject& o = world.CreateObject(std::string("W").append(std::to_string(i)), &canvas);
             auto& rt = o.AddComponent<platform::RectTransform>();
             const float x = 20.0f + (i % 10) * 124.0f, y = 20.0f + (i / 10) * 34.0f;
             rt.SetPoint({0, 1}, {x, -y}, {116, 28}, platform::Vec2{0, 1});
