@@ -213,7 +213,6 @@ void Tovo03GamePlay::StageLevel() {
             // The bay faces the way the truck stands there in level 6.
             Place(parkingPoint, {{432.28f, 8.87f, -95.92f}, Turn(180)});
             LevelKit::SetActive(dummyTruck, false);
-            StormOn();
             break;
         case 6:
         case 7: {
@@ -258,7 +257,6 @@ void Tovo03GamePlay::StageLevel() {
             Place(parkingPoint, {{1479.5f, 6.52f, 442.4f}, Turn(75.8f)});
             Place(dummyHeli, {kHeliParkPosition, EulerDegrees(kHeliParkEuler)});
             LevelKit::SetActive(dummyTruck, false);
-            StormOn();
             break;
         case 10:
             mainPlayer = LevelKit::Entry(cars, StoredCarNumber(keys::CustomCar2) - 1);
@@ -272,6 +270,7 @@ void Tovo03GamePlay::StageLevel() {
         default:
             break;
     }
+    if (HasStorm(currentLevel)) StormOn();
 }
 
 void Tovo03GamePlay::StageCarDrop() {

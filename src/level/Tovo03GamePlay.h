@@ -47,6 +47,9 @@ public:
     // (only a store edited outside the game holds another value). The mission text
     // follows the same rule, so the panel always tells the level being played.
     static int LevelToStage(int stored);
+    // Whether the level drives through the storm (the truck's two long runs): only
+    // these make and play the rain and thunder.
+    static bool HasStorm(int level) { return level == 5 || level == 9; }
 
     static constexpr int kLevelCount = 10;
     static constexpr float kSkyTurnDegreesPerSecond = 2.0f;

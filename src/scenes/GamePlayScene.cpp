@@ -36,6 +36,7 @@
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -46,6 +47,7 @@
 #include "platform/vehicle/OnScreenPedal.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progress/ProgressKeys.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/GamePlayVehicles.h"
 #include "scenes/UiKit.h"
@@ -257,7 +259,6 @@ SceneObject& Indicator(World& world, const std::string& name, SceneObject* paren
 
 void PrepareGamePlayScene() {
     world::WorldLayout::Get().GroundGrid();
-    SoundSynth::Get(SoundSynth::kRain);
     ProceduralTextures::SkyClouds();
     TovoVehicleData::PrepareTreads();
 }
@@ -286,7 +287,13 @@ void BuildGamePlayScene(World& world) {
     rainLight.SetActive(false);
     SceneObject& rain = world.CreateObject("rain");
     rain.AddComponent<ParticleRain>();
-    Sound(world, "RainSound", SoundSynth::kRain, true, 0.5f, true).transform().SetParent(&rain.transform());
+    // The storm's sounds are megabytes of samples that a calm level never plays: they
+    // are made only for a level that has the storm, and the preloader leaves them out.
+    // The saves are open by the time a scene is built (not yet while it is prepared).
+    if (Tovo03GamePlay::HasStorm(Tovo03GamePlay::LevelToStage(Prefs::GetInt(keys::CurrentLevel)))) {
+        Sound(world, "RainSound", SoundSynth::kRain, true, 0.5f, true).transform().SetParent(&rain.transform());
+        SoundSynth::Get(SoundSynth::kThunder);
+    }
     rain.SetActive(false);
 
     world::WorldMap map;

@@ -664,6 +664,9 @@ struct Entry {
     int channels;
     size_t frames;
     ClipPtr (*make)();
+    // The weather's sounds are large and only a scene with weather plays them: that
+    // scene asks for them as it is built, and the preload leaves them out.
+    bool preloaded = true;
 };
 
 template <int V>
@@ -683,8 +686,8 @@ const std::vector<Entry>& Catalogue() {
             {std::string(SoundSynth::kLifterMotor), true, 1, 88200, &LifterMotor},
             {std::string(SoundSynth::kAlarmBeep), true, 1, 44100, &AlarmBeep},
             {std::string(SoundSynth::kUnlockChime), false, 2, 70560, &UnlockChime},
-            {std::string(SoundSynth::kRain), true, 2, 220500, &Rain},
-            {std::string(SoundSynth::kThunder), false, 2, 242550, &Thunder},
+            {std::string(SoundSynth::kRain), true, 2, 220500, &Rain, false},
+            {std::string(SoundSynth::kThunder), false, 2, 242550, &Thunder, false},
             {std::string(SoundSynth::kUiClick), false, 1, 1985, &UiClick},
             {std::string(SoundSynth::kCrashThud), false, 1, 35280, &CrashThud},
             {std::string(SoundSynth::kSplash), false, 1, 61740, &Splash},
@@ -810,7 +813,7 @@ void SoundSynth::Preload(bool includeMusic) {
     std::thread music;
     if (includeMusic) music = std::thread([] { Get(kMusic); });
     for (const Entry& e : Catalogue())
-        if (e.name != kMusic) Get(e.name);
+        if (e.preloaded && e.name != kMusic) Get(e.name);
     if (music.joinable()) music.join();
 }
 
@@ -822,7 +825,8 @@ void SoundSynth::PreloadInBackground() {
     Preloader& p = ThePreloader();
     std::lock_guard lock(p.mutex);
     if (p.thread.joinable()) return;
-    // The music first: it is the slow one and the first menu plays it.
+    // The music first: it is the slow one and the first menu plays it. Every other
+    // clip follows but the weather's.
     p.thread = std::thread([] {
         Get(kMusic);
         Preload(true);

@@ -41,12 +41,15 @@ public:
     static ClipPtr Get(std::string_view name);
     static ClipPtr TypingClick(int variant);
 
-    // Makes every clip now, so nothing is synthesized in the middle of play. The music
-    // is the one slow clip (about as long as the rest together) and is made on a second
-    // thread meanwhile; leave it out to have it made on first use instead.
+    // Makes every clip now, so nothing is synthesized in the middle of play, but the
+    // weather's (rain, thunder: megabytes that only a scene with weather plays, and asks
+    // for as it is built). The music is the one slow clip (about as long as the rest
+    // together) and is made on a second thread meanwhile; leave it out to have it made
+    // on first use instead.
     static void Preload(bool includeMusic);
-    // Makes every clip, music first, on a thread of its own, so start-up does not wait
-    // for any of it; a Get meanwhile waits only for the clip it asks for. Once per run.
+    // Makes what Preload makes, music first, on a thread of its own, so start-up does
+    // not wait for any of it; a Get meanwhile waits only for the clip it asks for. Once
+    // per run.
     static void PreloadInBackground();
 
     // Forgets every finished clip that nothing else holds (no source, no voice), so

@@ -157,12 +157,12 @@ TEST(SoundSynth, CachesByNameAndRefusesUnknownNames) {
 TEST(SoundSynth, BackgroundPreloadSharesItsClipsWithTheGameThread) {
     SoundSynth::PreloadInBackground();
     const ClipPtr music = SoundSynth::Get(SoundSynth::kMusic);
-    const ClipPtr rain = SoundSynth::Get(SoundSynth::kRain);
+    const ClipPtr thud = SoundSynth::Get(SoundSynth::kCrashThud);
     ASSERT_NE(music, nullptr);
-    ASSERT_NE(rain, nullptr);
+    ASSERT_NE(thud, nullptr);
     SoundSynth::PreloadInBackground();  // once per run: a second call changes nothing
     EXPECT_EQ(SoundSynth::Get(SoundSynth::kMusic).get(), music.get());
-    EXPECT_EQ(SoundSynth::Get(SoundSynth::kRain).get(), rain.get());
+    EXPECT_EQ(SoundSynth::Get(SoundSynth::kCrashThud).get(), thud.get());
 }
 
 // Low memory: a clip someone holds (a source, a playing voice) stays; one nobody holds
