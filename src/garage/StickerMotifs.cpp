@@ -29,7 +29,8 @@ std::shared_ptr<platform::Texture> StickerMotifs::Get(int slot) {
     slot = Clamp(slot);
     static std::array<std::shared_ptr<platform::Texture>, kCount> cache;
     if (!cache[slot]) {
-        cache[slot] = platform::ProceduralTextures::Sticker(kMotifs[slot], 128);
+        const platform::StickerMotif motif = kMotifs[slot];
+        cache[slot] = platform::Texture::KeptOnGpu([motif] { return platform::ProceduralTextures::Sticker(motif, 128); });
         cache[slot]->name = std::string(kNames[slot]);
         cache[slot]->wrap = platform::TextureWrap::Clamp;
     }

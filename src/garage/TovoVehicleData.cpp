@@ -61,7 +61,7 @@ const std::vector<std::shared_ptr<platform::Texture>>& TreadPictures() {
     static const std::vector<std::shared_ptr<platform::Texture>> treads = [] {
         std::vector<std::shared_ptr<platform::Texture>> out;
         for (int style = 0; style < platform::ProceduralTextures::kTyreTreadCount; ++style) {
-            out.push_back(platform::ProceduralTextures::TyreTread(style, 256, 64));
+            out.push_back(platform::Texture::KeptOnGpu([style] { return platform::ProceduralTextures::TyreTread(style, 256, 64); }));
             out.back()->name = "TyreTread" + std::to_string(style + 1);
         }
         return out;

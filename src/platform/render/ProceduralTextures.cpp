@@ -473,7 +473,7 @@ std::shared_ptr<Texture> ProceduralTextures::CloudNoise(int size, int seed) {
 }
 
 std::shared_ptr<Texture> ProceduralTextures::SkyClouds() {
-    static const std::shared_ptr<Texture> clouds = CloudNoise(256);
+    static const std::shared_ptr<Texture> clouds = Texture::KeptOnGpu([] { return CloudNoise(256); });
     return clouds;
 }
 

@@ -132,6 +132,10 @@ uint32_t Texture::NativeId() {
         glGenTextures(1, &glId_);
         glGeneration_ = live;
     }
+    if (remake_ && pixels_.empty()) {
+        pixels_ = remake_();
+        pixels_.resize(static_cast<size_t>(width_) * height_ * BytesPerTexel());
+    }
     glBindTexture(GL_TEXTURE_2D, glId_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // An alpha-only picture is one red byte a texel on the GPU too, read back as white
@@ -171,7 +175,22 @@ uint32_t Texture::NativeId() {
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     uploadedVersion_ = version_;
+    // swap with an empty one: clear() would keep the capacity, which is the memory.
+    if (remake_) std::vector<uint8_t>().swap(pixels_);
     return glId_;
+}
+
+std::shared_ptr<Texture> Texture::KeptOnGpu(const std::function<std::shared_ptr<Texture>()>& make) {
+    std::shared_ptr<Texture> t = make();
+    t->ReleasePixelsOnceUploaded([make] { return std::move(make()->pixels_); });
+    return t;
+}
+
+void Texture::ReleasePixelsOnceUploaded(std::function<std::vector<uint8_t>()> remake) {
+    remake_ = std::move(remake);
+    // Already on the GPU of the live context: nothing needs the pixels now.
+    if (remake_ && glId_ && glGeneration_ == GpuContext::Current() && uploadedVersion_ == version_)
+        std::vector<uint8_t>().swap(pixels_);
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,16 @@ public:
     // Marks the CPU pixels (and the wrap/filter flags) as changed.
     void Apply() { ++version_; }
 
+    // For a picture nothing writes or reads on the CPU once it is drawn (a sticker, a
+    // tread, the road markings): its pixels go as soon as they are on the GPU, and
+    // `remake` makes the same texels again whenever another upload needs them (a new GL
+    // context, an Apply). Until the first upload, and in a run that never draws, the
+    // pixels stay. After they went, pixels() is empty and GetPixel reads clear.
+    void ReleasePixelsOnceUploaded(std::function<std::vector<uint8_t>()> remake);
+    // The texture `make` makes, whose pixels go once uploaded: `make` (which must give
+    // the same picture every call) paints them again when they are needed.
+    static std::shared_ptr<Texture> KeptOnGpu(const std::function<std::shared_ptr<Texture>()>& make);
+
     // --- renderer internals --------------------------------------------------------
     // The GL texture name, uploading first when needed. Needs a current GL context.
     virtual uint32_t NativeId();
@@ -73,6 +85,7 @@ private:
     size_t BytesPerTexel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
     TextureFormat format_ = TextureFormat::Rgba8;
     std::vector<uint8_t> pixels_;
+    std::function<std::vector<uint8_t>()> remake_;  // set: the pixels go once uploaded
     uint64_t version_ = 1;
     uint64_t uploadedVersion_ = 0;
 };

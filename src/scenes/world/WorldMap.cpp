@@ -406,24 +406,24 @@ Palette MakePalette() {
     p.terrain = Material::Create(ShaderKind::Lit, Color::White(), "Terrain");
     RoadMarkingOptions marks;
     p.road = Material::Create(ShaderKind::Lit, Color::White(), "Road");
-    p.road->SetMainTexture(ProceduralTextures::RoadMarkings(marks));
+    p.road->SetMainTexture(Texture::KeptOnGpu([marks] { return ProceduralTextures::RoadMarkings(marks); }));
     p.kerb = Material::Create(ShaderKind::Lit, Color::White(), "Kerb");
     p.concrete = Material::Create(ShaderKind::Lit, Color::Hex(0xC4C1BA), "Concrete");
-    p.concrete->SetMainTexture(WorldTextures::Concrete());
+    p.concrete->SetMainTexture(Texture::KeptOnGpu([] { return WorldTextures::Concrete(); }));
     p.plaza = Material::Create(ShaderKind::Lit, Color::White(), "Paving");
-    p.plaza->SetMainTexture(WorldTextures::Concrete());
+    p.plaza->SetMainTexture(Texture::KeptOnGpu([] { return WorldTextures::Concrete(); }));
     p.lot = Material::Create(ShaderKind::Lit, Color::Hex(0x55585D), "CarPark");
     p.paint = Material::Create(ShaderKind::Lit, Color::Hex(0xF4F4EE), "Paint");
     p.yellowPaint = Material::Create(ShaderKind::Lit, Color::Hex(0xF0C419), "YellowPaint");
     p.plain = Material::Create(ShaderKind::Lit, Color::White(), "Plain");
     p.bridge = Material::Create(ShaderKind::Lit, Color::Hex(0xB5B0A6), "Bridge");
-    p.bridge->SetMainTexture(WorldTextures::Concrete());
+    p.bridge->SetMainTexture(Texture::KeptOnGpu([] { return WorldTextures::Concrete(); }));
     p.water = Material::Create(ShaderKind::Water, Color::Hex(0x3F8FB8, 0.72f), "Water");
     p.water->SetColor("_DeepColor", Color::Hex(0x1B4F72, 0.92f));
     p.water->SetFloat("_WaveScale", 0.3f);
     p.water->SetFloat("_WaveSpeed", 0.8f);
     p.water->SetFloat("_Glossiness", 0.8f);
-    p.water->SetMainTexture(WorldTextures::Ripples());
+    p.water->SetMainTexture(Texture::KeptOnGpu([] { return WorldTextures::Ripples(); }));
     return p;
 }
 

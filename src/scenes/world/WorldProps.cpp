@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/World.h"
 #include "scenes/world/PropMeshes.h"
 #include "scenes/world/WorldLayout.h"
@@ -351,9 +352,9 @@ void WorldProps::Build(World& world, SceneObject& root, const WorldLayout& layou
     }
 
     auto windows = Material::Create(ShaderKind::Lit, Color::White(), "Facade");
-    windows->SetMainTexture(WorldTextures::Windows());
+    windows->SetMainTexture(Texture::KeptOnGpu([] { return WorldTextures::Windows(); }));
     auto cladding = Material::Create(ShaderKind::Lit, Color::White(), "Cladding");
-    cladding->SetMainTexture(WorldTextures::Cladding());
+    cladding->SetMainTexture(Texture::KeptOnGpu([] { return WorldTextures::Cladding(); }));
     auto plain = Material::Create(ShaderKind::Lit, Color::White(), "Props");
     auto foliage = Material::Create(ShaderKind::Lit, Color::White(), "Trees");
     b.walls.Emit(world, props, "Houses", {windows});
