@@ -1,5 +1,6 @@
 #include "scenes/VehicleSelectionScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Image.h"
@@ -376,6 +378,12 @@ static_assert(kDockY + (TovoVehicleSelection::kPanelAwayY - kPanelHeight) * kDoc
 // The middle of the screen left of the dock, as an offset from the screen's middle: the
 // same at every width, since the dock's width is fixed.
 constexpr float kStageX = -(kDockWidth + kDockMargin) * 0.5f;
+// The locked car's banner: its full size where the screen has room for it, how far it
+// keeps from the screen's left edge and the dock when it has to shrink, and the room
+// its letters leave at the rounded ends then.
+constexpr Vec2 kBannerSize = {620, 64};
+constexpr float kBannerFontSize = 26;
+constexpr float kBannerMargin = 16, kBannerPadding = 24;
 
 SceneObject& Dock(SceneObject& content) {
     SceneObject& dock =
@@ -631,10 +639,21 @@ void BuildVehicleSelectionScene(World& world) {
     ui::Label(lockText, "LOCKED", 40, TextAnchor::MiddleCenter, ui::palette::Ink, true);
     carLock.SetActive(false);
 
-    SceneObject& ind = ui::Node(canvas, "Ind", {0.5f, 0.5f}, {kStageX, -140}, {620, 64});
+    // The banner under a locked car says how long it waits. Where the car's part of the
+    // screen is too narrow for the full pill (4:3 and narrower), it shrinks to that part
+    // with a margin, and its letters shrink so the longer message still fits on one line.
+    const float stageWidth = Canvas::Size().x - (kDockWidth + kDockMargin);
+    const float bannerWidth = std::min(kBannerSize.x, stageWidth - 2 * kBannerMargin);
+    const float bannerFont =
+        bannerWidth >= kBannerSize.x
+            ? kBannerFontSize
+            : ui::CaptionSize(std::string(TovoVehicleSelection::kWaitForPrevious), bannerWidth - 2 * kBannerPadding,
+                              kBannerFontSize);
+    SceneObject& ind = ui::Node(canvas, "Ind", {0.5f, 0.5f}, {kStageX, -140}, {bannerWidth, kBannerSize.y});
     ui::Panel(ind, Color::Hex(0x0e1424, 0.92f), 30).raycastTarget = false;
     SceneObject& indTextObject = ui::Fill(ind, "indText");
-    Text& indText = ui::Label(indTextObject, "", 26, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    Text& indText = ui::Label(indTextObject, "", bannerFont, TextAnchor::MiddleCenter, ui::palette::Ink, true);
+    indText.wrap = false;
     ind.SetActive(false);
 
     SceneObject& content = ui::Fill(canvas, "content");
