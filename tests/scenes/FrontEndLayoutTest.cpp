@@ -118,6 +118,28 @@ TEST_P(FrontEndLayout, EveryCarsNameFitsTheHeader) {
     }
 }
 
+TEST_P(FrontEndLayout, TheLockedCarsBannerFitsBesideTheDock) {
+    Open(brevlo::BuildVehicleSelectionScene);
+    const Rect banner = RectOf("Ind");
+    const Vec2 canvas = Canvas::Size();
+    // Clear of the screen's edges by a margin, and of the choice panels on its right.
+    constexpr float kMargin = 12;
+    EXPECT_GE(banner.x, kMargin) << "the banner runs off the left edge" << At();
+    EXPECT_GE(banner.y, kMargin) << At();
+    EXPECT_LE(banner.y + banner.height, canvas.y - kMargin) << At();
+    EXPECT_LE(banner.x + banner.width, RectOf("paintData").x) << "the banner covers the choice panel" << At();
+    // Both messages on one line inside the pill.
+    const auto bold = Font::Get(true);
+    ASSERT_TRUE(bold);
+    SceneObject* text = world.FindAny("indText");
+    ASSERT_NE(text, nullptr);
+    const Text& label = *text->GetComponent<Text>();
+    EXPECT_LE(label.fontSize, banner.height) << At();
+    for (const std::string& message : {brevlo::TovoVehicleSelection::WaitingText(0),
+                                       std::string(brevlo::TovoVehicleSelection::kWaitForPrevious)})
+        EXPECT_LE(bold->MeasureWidth(message, label.fontSize), banner.width) << "\"" << message << "\"" << At();
+}
+
 TEST_P(FrontEndLayout, MainMenuAndItsPanelsKeepApartAndOnScreen) {
     Open(brevlo::BuildMainMenuScene);
     // The logo's box is wider than its letters, so it is held on screen but not apart.
