@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LayoutScreens.h"
 #include "platform/render/Font.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -21,13 +22,9 @@ namespace {
 
 using namespace platform;
 
-struct ScreenSize {
-    int width, height;
-};
-// Desktop, 20:9, 16:9 and 16:10 phones, a 4:3 tablet, and a desktop window resized to a
-// square and to portrait.
-constexpr ScreenSize kScreens[] = {{1280, 720}, {2400, 1080}, {1920, 1080}, {1280, 800},
-                                   {1024, 768}, {1000, 1000}, {800, 1280}};
+using layout_screens::kScreens;
+using layout_screens::Overlap;
+using layout_screens::ScreenSize;
 
 bool InsideAButton(const SceneObject& o) {
     for (const Transform* t = &o.transform(); t; t = t->parent())
@@ -57,10 +54,6 @@ SceneObject* Under(Transform& t, const std::string& name) {
         if (SceneObject* found = Under(child, name)) return found;
     }
     return nullptr;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 class GamePlayHudLayout : public ::testing::TestWithParam<ScreenSize> {
@@ -162,7 +155,7 @@ TEST_P(GamePlayHudLayout, EveryCardAndItsButtonsAreOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GamePlayHudLayout, ::testing::ValuesIn(kScreens), [](const auto& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    return layout_screens::Name(info.param);
 });
 
 }  // namespace
