@@ -1,6 +1,7 @@
 #include "scenes/GamePlayScene.h"
 
 #include <memory>
+#include <thread>
 
 #include "frontend/FadeInOut.h"
 #include "frontend/TextReading.h"
@@ -106,15 +107,20 @@ std::shared_ptr<Material> Sky(const std::string& name, Color zenith, Color horiz
     return sky;
 }
 
-SceneObject& Sound(World& world, const std::string& name, std::string_view clip, bool loop, float volume,
+SceneObject& Sound(World& world, const std::string& name, ClipPtr clip, bool loop, float volume,
                    bool playOnAwake = false) {
     SceneObject& o = world.CreateObject(name);
     AudioSource& source = o.AddComponent<AudioSource>();
-    source.clip = SoundSynth::Get(clip);
+    source.clip = std::move(clip);
     source.loop = loop;
     source.volume = volume;
     source.playOnAwake = playOnAwake;
     return o;
+}
+
+SceneObject& Sound(World& world, const std::string& name, std::string_view clip, bool loop, float volume,
+                   bool playOnAwake = false) {
+    return Sound(world, name, SoundSynth::Get(clip), loop, volume, playOnAwake);
 }
 
 // The level's target bay: painted lines, a big P, and the "Finish" volume the parking
@@ -290,14 +296,25 @@ void BuildGamePlayScene(World& world) {
     // The storm's sounds are megabytes of samples that a calm level never plays: they
     // are made only for a level that has the storm, and the preloader leaves them out.
     // The saves are open by the time a scene is built (not yet while it is prepared).
-    if (Tovo03GamePlay::HasStorm(Tovo03GamePlay::LevelToStage(Prefs::GetInt(keys::CurrentLevel)))) {
-        Sound(world, "RainSound", SoundSynth::kRain, true, 0.5f, true).transform().SetParent(&rain.transform());
-        SoundSynth::Get(SoundSynth::kThunder);
+    // They are made on a second thread while the map is built; the rain's source takes
+    // its clip once the map stands, and the scene plays nothing before it is built.
+    const bool storm = Tovo03GamePlay::HasStorm(Tovo03GamePlay::LevelToStage(Prefs::GetInt(keys::CurrentLevel)));
+    std::jthread stormSounds;
+    AudioSource* rainSound = nullptr;
+    if (storm) {
+        stormSounds = std::jthread([] {
+            SoundSynth::Get(SoundSynth::kRain);
+            SoundSynth::Get(SoundSynth::kThunder);
+        });
+        SceneObject& sound = Sound(world, "RainSound", ClipPtr{}, true, 0.5f, true);
+        sound.transform().SetParent(&rain.transform());
+        rainSound = sound.GetComponent<AudioSource>();
     }
     rain.SetActive(false);
 
     world::WorldMap map;
     world::BuildWorldMap(world, map);
+    if (rainSound) rainSound->clip = SoundSynth::Get(SoundSynth::kRain);
 
     // Sounds the level components look up by name.
     Sound(world, "TypingSound", "TypingClick0", true, 0.5f);
